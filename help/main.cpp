@@ -1,0 +1,2 @@
+// tulmar: the help viewer that Kalvex starts.
+int main() { return 0; }

@@ -1,0 +1,39 @@
+#include "platform/clock.h"
+
+#include <ctime>
+
+#include "platform/platform.h"
+#include "platform/script.h"
+
+uint64_t PlatMonotonicMicros() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<uint64_t>(ts.tv_sec) * 1000000u + static_cast<uint64_t>(ts.tv_nsec) / 1000u;
+}
+
+TimeOfDay PlatTimeOfDay() {
+  if (PlatMode == PlatformMode::Headless) return ScriptTimeOfDay();
+  timespec ts;
+  clock_gettime(CLOCK_REALTIME, &ts);
+  tm local;
+  localtime_r(&ts.tv_sec, &local);
+  return {static_cast<uint8_t>(local.tm_hour), static_cast<uint8_t>(local.tm_min),
+          static_cast<uint8_t>(local.tm_sec), static_cast<uint8_t>(ts.tv_nsec / 10000000)};
+}
+
+CalendarDate PlatDate() {
+  if (PlatMode == PlatformMode::Headless) return ScriptDate();
+  time_t now = time(nullptr);
+  tm local;
+  localtime_r(&now, &local);
+  return {static_cast<uint16_t>(local.tm_year + 1900), static_cast<uint8_t>(local.tm_mon + 1),
+          static_cast<uint8_t>(local.tm_mday)};
+}
+
+uint8_t PlatTickHundredths() {
+  if (PlatMode == PlatformMode::Headless) return ScriptTickHundredths();
+  // DOS counts 1573040 ticks a day (18.2065 per second) and reports the
+  // hundredths of the time those ticks make.
+  uint64_t ticks = static_cast<uint64_t>(static_cast<double>(PlatMonotonicMicros()) * 18.2065e-6);
+  return static_cast<uint8_t>(ticks * 10000 / 182065 % 100);
+}

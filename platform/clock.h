@@ -1,0 +1,35 @@
+// Time of day and date for the clock and the printed listing, and the DOS
+// timer rate for the simulator's timers.
+#pragma once
+#include <cstdint>
+
+struct TimeOfDay {
+  uint8_t hour;
+  uint8_t minute;
+  uint8_t second;
+  uint8_t hundredths;
+};
+
+struct CalendarDate {
+  uint16_t year;
+  uint8_t month;
+  uint8_t day;
+};
+
+// Local wall-clock time.
+TimeOfDay PlatTimeOfDay();
+CalendarDate PlatDate();
+
+// The hundredths field as DOS reports it: it changes 18.2 times a second
+// (every 1/18.2065 s), here derived from the monotonic clock, so a change of
+// the wall clock never disturbs a running timer.
+uint8_t PlatTickHundredths();
+
+// Microseconds of the monotonic clock (arbitrary origin).
+uint64_t PlatMonotonicMicros();
+
+// --- Scripted clock for tests and benchmarks (headless mode) ---
+void PlatScriptTime(TimeOfDay t);
+void PlatScriptDate(CalendarDate d);
+// Advances the scripted DOS timer by n ticks (n changes of the hundredths).
+void PlatScriptTicks(int n);

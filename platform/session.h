@@ -1,0 +1,31 @@
+// Taking and giving back the terminal for a whole program run, and handing
+// it to a child program for a while.
+#pragma once
+#include <cstdint>
+
+struct SessionOptions {
+  // Kalvex: Ctrl-C (the terminal's interrupt) is Ctrl-Break and sets the
+  // installed break flag. tulmar: Ctrl-C arrives as key code 3.
+  bool interruptIsBreak = true;
+};
+
+// Takes the controlling terminal: raw mode, the alternate screen, hidden
+// terminal cursor until the renderer places it. With no terminal it writes
+// one line to standard error and returns false.
+bool SessionStart(const SessionOptions& options);
+// Sends the last changes and gives the terminal back as it was found
+// (modes, cursor, normal screen). Safe to call more than once.
+void SessionEnd();
+// Before a child program: the terminal in the modes found at start, on its
+// normal screen, mouse off, cursor shown, default signal dispositions.
+void SessionSuspend();
+// After a child program: takes the terminal again and redraws page 0 whole.
+void SessionResume();
+// Sends the changed cells of page 0 now (force) or when due.
+void SessionFlush(bool force);
+// Ctrl-Break: the terminal's interrupt sets *flag to 1 (at any moment).
+void SessionInstallBreakFlag(volatile uint8_t* flag);
+// Called once when the terminal goes away or the program is told to end
+// (hang-up, termination): the last chance to keep the user's work. The
+// program then ends with exit code 0 and the terminal restored.
+void SessionOnHangup(void (*rescue)());

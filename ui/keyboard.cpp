@@ -1,0 +1,26 @@
+#include "platform/input.h"
+#include "ui/input.h"
+
+uint8_t KbdPending = 0;
+uint8_t KbdPendingScan = 0;
+
+void KbdReset() {
+  KbdPending = 0;
+  KbdPendingScan = 0;
+}
+
+uint8_t KbdRead() {
+  if (KbdPending == 1) {
+    KbdPending = 0;
+    return KbdPendingScan;
+  }
+  BiosKey k = PlatKeyTake();
+  if (k.ch != 0) return k.ch;
+  KbdPending = 1;
+  KbdPendingScan = k.scan;
+  return 0;
+}
+
+bool KbdPressed() { return PlatKeyWaiting(); }
+
+void KbdIdle() { PlatIdleWait(10); }
