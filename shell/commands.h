@@ -1,0 +1,41 @@
+// The commands that the main loop dispatches to, each built in its own file.
+// A function returning bool answers whether the main-loop pass ends.
+#pragma once
+#include <cstdint>
+
+// The File menu's state (kept beside the menu's own code in file_menu.cpp).
+extern uint8_t MenuOpen;
+extern uint8_t MenuItem;
+extern uint8_t PressedItem;
+extern uint8_t SkipRestore;
+
+// "Ausführen": check, then run the simulator until Esc.
+void RunProgram();
+
+// "DOS shell" and "Help": the child programs.
+void DosShell();
+void RunHelp();
+
+// The File menu.
+void OpenFileMenu();
+void FileMenuDraw(uint8_t k);
+// Step 6 of a main-loop pass: the press and release tests of items 1..7.
+bool FileMenuMouseTests();
+// Keys while the menu is open: Up (72) and Down (80) as scan codes of
+// extended keys, Enter and the item letters as ordinary codes.
+bool FileMenuExtendedKey(uint8_t scan);
+bool FileMenuKey(uint8_t code);
+bool ItemOpen();
+bool ItemNew();
+bool ItemSave();
+bool ItemSaveAs();
+bool ItemPrint();
+bool ItemPort();
+
+// The save question before the program is replaced or the program ends:
+// true to proceed, false to cancel.
+bool ConfirmSave();
+
+// The way out of the program (Alt-E, "Beenden", Ctrl-Break); returns only
+// when the user cancels the save question.
+void ExitPath();
