@@ -32,6 +32,11 @@ bool ItemSaveAs();
 bool ItemPrint();
 bool ItemPort();
 
+// Asks for a name and writes the unnamed program: the 8-character name, or
+// "0" when the user cancelled.
+#include "ui/text.h"
+Text SaveUnnamed();
+
 // The save question before the program is replaced or the program ends:
 // true to proceed, false to cancel.
 bool ConfirmSave();

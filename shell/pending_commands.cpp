@@ -22,4 +22,5 @@ bool ItemSaveAs() { return false; }
 bool ItemPrint() { return false; }
 bool ItemPort() { return false; }
 bool ConfirmSave() { return false; }
+Text SaveUnnamed() { return "0"_cp; }
 void ExitPath() {}
