@@ -26,6 +26,15 @@ void ReportNotReady() {
 }
 }  // namespace
 
+void PrintDialogDraw() {
+  ScrFillBox(12, 10, 66, 13, 119);
+  ScrDoubleFrame(12, 10, 66, 13, 127);
+  ScrShadowRow(14, 14, 68);
+  ScrShadowBox(67, 11, 68, 13);
+  ScrWriteText(18, 10, 113, " Drucken "_cp);
+  ScrWriteText(7, 11, 112, " Geben Sie eine Überschrift ein (max 51)"_cp);
+}
+
 Text PrintDialog() {
   ScrCursorOff();
   MouseHide();
@@ -34,15 +43,9 @@ Text PrintDialog() {
   ScrSetCursor(0, 0, 0);
   MouseShow();
 
-  ScrFillBox(12, 10, 66, 13, 119);
-  ScrDoubleFrame(12, 10, 66, 13, 127);
-  ScrShadowRow(14, 14, 68);
-  ScrShadowBox(67, 11, 68, 13);
-  ScrWriteText(18, 10, 113, " Drucken "_cp);
-
+  PrintDialogDraw();
   Text heading;
   for (int i = 0; i < HeadingLength; ++i) heading.Append(' ');
-  ScrWriteText(7, 11, 112, " Geben Sie eine Überschrift ein (max 51)"_cp);
 
   int count = 0;
   ScrCursorOn();

@@ -53,6 +53,18 @@ Text ProgramFileName(const Text& name) {
 }
 }  // namespace
 
+void SaveAsDraw() {
+  ScrFillBox(21, 10, 56, 13, 119);
+  ScrDoubleFrame(21, 10, 56, 13, 127);
+  ScrWriteText(16, 10, 113, " Speichern unter "_cp);
+  ScrShadowRow(23, 14, 58);
+  ScrShadowBox(57, 11, 58, 13);
+
+  WriteLabel(22, 11, "  Name der Datei (max 8 stellen)"_cp);
+  WriteLabel(32, 12, " >  "_cp);
+  WriteLabel(42, 12, "<"_cp);
+}
+
 uint8_t AskSave() { return ButtonBox(AskSaveContents); }
 
 void ShowSaveFailed() {
@@ -72,15 +84,7 @@ Text SaveAsDialog() {
   SnapshotTake();
   ScrCursorOn();
 
-  ScrFillBox(21, 10, 56, 13, 119);
-  ScrDoubleFrame(21, 10, 56, 13, 127);
-  ScrWriteText(16, 10, 113, " Speichern unter "_cp);
-  ScrShadowRow(23, 14, 58);
-  ScrShadowBox(57, 11, 58, 13);
-
-  WriteLabel(22, 11, "  Name der Datei (max 8 stellen)"_cp);
-  WriteLabel(32, 12, " >  "_cp);
-  WriteLabel(42, 12, "<"_cp);
+  SaveAsDraw();
 
   MouseShow();
   Text name;

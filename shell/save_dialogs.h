@@ -15,5 +15,7 @@ uint8_t AskSave();
 // The name entry: the typed name padded to 8 characters, or "1" when it was
 // cancelled or left blank. Gives back every cell it covered.
 Text SaveAsDialog();
+// The name entry's box with its labels, without waiting for keys.
+void SaveAsDraw();
 // Error box 12: the program could not be written.
 void ShowSaveFailed();
