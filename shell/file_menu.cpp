@@ -2,7 +2,8 @@
 
 #include "files/print_listing.h"
 #include "shell/globals.h"
-#include "shell/menu_needs.h"
+#include "files/program_file.h"
+#include "shell/main_program.h"
 #include "shell/open_dialog.h"
 #include "shell/save_dialogs.h"
 #include "shell/store.h"

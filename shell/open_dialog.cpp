@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "shell/menu_needs.h"
+#include "shell/main_program.h"
 #include "shell/store.h"
 #include "ui/input.h"
 #include "ui/screen.h"
