@@ -8,8 +8,6 @@ uint8_t PressedItem = 0;
 uint8_t SkipRestore = 0;
 
 void RunProgram() {}
-void DosShell() {}
-void RunHelp() {}
 void OpenFileMenu() {}
 void FileMenuDraw(uint8_t) {}
 bool FileMenuMouseTests() { return false; }
@@ -20,7 +18,6 @@ bool ItemNew() { return false; }
 bool ItemSave() { return false; }
 bool ItemSaveAs() { return false; }
 bool ItemPrint() { return false; }
-bool ItemPort() { return false; }
 bool ConfirmSave() { return false; }
 Text SaveUnnamed() { return "0"_cp; }
 void ExitPath() {}
