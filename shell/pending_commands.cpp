@@ -7,7 +7,6 @@ uint8_t MenuItem = 1;
 uint8_t PressedItem = 0;
 uint8_t SkipRestore = 0;
 
-void RunProgram() {}
 void DosShell() {}
 void RunHelp() {}
 void OpenFileMenu() {}
