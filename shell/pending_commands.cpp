@@ -7,7 +7,6 @@ uint8_t MenuItem = 1;
 uint8_t PressedItem = 0;
 uint8_t SkipRestore = 0;
 
-void RunProgram() {}
 void OpenFileMenu() {}
 void FileMenuDraw(uint8_t) {}
 bool FileMenuMouseTests() { return false; }
@@ -15,9 +14,7 @@ bool FileMenuExtendedKey(uint8_t) { return false; }
 bool FileMenuKey(uint8_t) { return false; }
 bool ItemOpen() { return false; }
 bool ItemNew() { return false; }
-bool ItemSave() { return false; }
 bool ItemSaveAs() { return false; }
 bool ItemPrint() { return false; }
 bool ConfirmSave() { return false; }
 Text SaveUnnamed() { return "0"_cp; }
-void ExitPath() {}

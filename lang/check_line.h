@@ -1,0 +1,18 @@
+// One line through the checker: the rewriting into the canonical layout and
+// the checks, without the screen. CheckProgram walks the program with it.
+#pragma once
+#include <cstdint>
+
+#include "lang/error_messages.h"
+#include "shell/store.h"
+
+struct LineVerdict {
+  ErrorCode code = 0;              // 0 when the line passed
+  const Text* message = nullptr;   // the box's text when it did not
+  int8_t bracket = 0;              // +1 for "U(" and "O(", -1 for ")"
+  bool programEnd = false;         // the "PE" line: nothing after it is looked at
+};
+
+// Rewrites the line in place as far as the checks get: a line that fails
+// keeps the rewriting done before the failing check.
+LineVerdict CheckLine(ProgramLine& line);
