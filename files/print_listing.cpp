@@ -2,6 +2,7 @@
 
 #include "files/screen_snapshot.h"
 #include "lang/checker.h"
+#include "lang/error_messages.h"
 #include "platform/clock.h"
 #include "platform/printer.h"
 #include "shell/store.h"
@@ -21,7 +22,7 @@ void CloseDialog() {
 bool WriteLine(const Text& t) { return PrinterWriteLine(t.ch, t.len); }
 
 void ReportNotReady() {
-  ShowErrorBox(10, " Drucker nicht bereit "_cp, 0);
+  ShowErrorBox(ErrPrinterNotReady, MsgPrinterNotReady, 0);
   WaitEscOrEnter();
 }
 }  // namespace

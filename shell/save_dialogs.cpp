@@ -2,6 +2,7 @@
 
 #include "files/screen_snapshot.h"
 #include "lang/checker.h"
+#include "lang/error_messages.h"
 #include "shell/button_box.h"
 #include "files/program_file.h"
 #include "shell/main_program.h"
@@ -72,7 +73,7 @@ void ShowSaveFailed() {
   MouseHide();
   ScrSave(SaveSlotError);
   MouseShow();
-  ShowErrorBox(12, " Datei nicht gespeichert "_cp, 0);
+  ShowErrorBox(ErrNotSaved, MsgNotSaved, 0);
   WaitEscOrEnter();
   MouseHide();
   ScrRestore(SaveSlotError);
