@@ -108,14 +108,15 @@ TEST(Session, CtrlZGivesTheTerminalBackAndComesBackRedrawn) {
   StartProbe(t, "break");
   size_t before = t.Output().size();
   t.Send("\x1a");
+  ASSERT_TRUE(t.WaitUntil([&] { return t.Output().find("\x1b[?1049l", before) != std::string::npos; }));
   // Started without a shell, the process group is orphaned and the stop is
-  // discarded; what counts is the road out and back in.
+  // discarded; a continue (sent only now: it would discard a stop still
+  // pending) is what a shell's fg sends.
   t.Signal(SIGCONT);
   ASSERT_TRUE(t.WaitUntil([&] {
-    std::string out = t.Output().substr(before);
-    size_t left = out.find("\x1b[?1049l");
-    return left != std::string::npos && out.find("\x1b[?1049h", left) != std::string::npos &&
-           out.find("PROBE", left) != std::string::npos;
+    size_t left = t.Output().find("\x1b[?1049l", before);
+    size_t back = t.Output().find("\x1b[?1049h", left);
+    return back != std::string::npos && t.Output().find("PROBE", back) != std::string::npos;
   }));
   ASSERT_TRUE(t.WaitForText(1, 0, "PROBE"));
   EXPECT_TRUE(t.AltScreen());
