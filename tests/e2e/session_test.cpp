@@ -149,6 +149,25 @@ TEST(Session, ChildGetsTheOriginalModesAndDefaultSignalsThenTheScreenComesBack) 
   EXPECT_TRUE(t.MatchesCells(before));
 }
 
+TEST(Session, MouseResetOnEveryPassLosesNoClickAndSwitchesReportsOnOnce) {
+  Terminal t;
+  StartProbe(t, "mouse");
+  ASSERT_EQ(t.Mouse(), harness::MouseMode::Drag);
+  ASSERT_TRUE(t.PrivateMode(1006));
+  for (int i = 1; i <= 3; ++i) {
+    t.Click(Terminal::PixelOfColumn(10), Terminal::PixelOfRow(3));
+    ASSERT_TRUE(t.WaitForText(1, 3, "LEFT     " + std::to_string(i)));
+  }
+  t.Click(Terminal::PixelOfColumn(20), Terminal::PixelOfRow(5), harness::Button::Right);
+  ASSERT_TRUE(t.WaitForText(1, 4, "RIGHT    1"));
+  size_t first = t.Output().find("\x1b[?1002h");
+  EXPECT_EQ(t.Output().find("\x1b[?1002h", first + 1), std::string::npos)
+      << "a reset on every pass must not flood the terminal";
+  t.Type("q");
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_TRUE(GivenBack(t));
+}
+
 TEST(Session, NoTerminalAtStandardInputEndsWithOneLineAndZero) {
   int err[2];
   ASSERT_EQ(pipe(err), 0);
