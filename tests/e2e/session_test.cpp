@@ -49,6 +49,15 @@ TEST(Session, NormalEndGivesTheTerminalBack) {
   EXPECT_TRUE(GivenBack(t));
 }
 
+TEST(Session, ExitWithoutSessionEndGivesTheTerminalBackToo) {
+  Terminal t;
+  StartProbe(t, "break");
+  t.Type("e");
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 0);
+  EXPECT_TRUE(GivenBack(t));
+}
+
 TEST(Session, HangupAndTerminationRescueOnceAndEndWithZero) {
   for (int sig : {SIGHUP, SIGTERM}) {
     Terminal t;

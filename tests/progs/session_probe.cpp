@@ -9,7 +9,7 @@
 //   session_probe busy    counts passes on row 4 without ever idling
 //
 // Keys: q ends, s runs a child shell command (writes child_modes.txt),
-// v raises SIGSEGV, a calls abort(). SIGHUP and SIGTERM append a line to
+// v raises SIGSEGV, a calls abort(), e calls exit(0) without SessionEnd. SIGHUP and SIGTERM append a line to
 // rescued.txt through the rescue routine.
 #include <sys/wait.h>
 #include <unistd.h>
@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
     if (c == 's') RunChild();
     if (c == 'v') raise(SIGSEGV);
     if (c == 'a') std::abort();
+    if (c == 'e') std::exit(0);  // leaves without SessionEnd
   }
   SessionEnd();
   return 0;

@@ -60,6 +60,10 @@ const std::vector<KeyCase> KeyCases = {
     {"umlauts", "\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x84\xc3\x96\xc3\x9c\xc3\x9f",
      {C(132), C(148), C(129), C(142), C(153), C(154), C(225)}},
     {"box drawing char", "\xe2\x95\x90", {C(205)}},
+    {"glyph of a low code", "\xe2\x98\xba", {C(1)}},
+    {"house glyph", "\xe2\x8c\x82", {C(127)}},
+    {"greek beta for sharp s", "\xce\xb2", {C(225)}},
+    {"no-break space", "\xc2\xa0", {C(255)}},
     {"no CP437 form dropped", "a\xe2\x82\xac" "b", {C('a'), C('b')}},  // euro sign
     {"malformed UTF-8 dropped", "a\xff" "b", {C('a'), C('b')}},
     // cursor keys: xterm normal, application (SS3), modified
