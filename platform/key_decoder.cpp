@@ -408,6 +408,10 @@ Token NextToken(const uint8_t* s, size_t n) {
 void ApplyMouse(const MouseToken& m, MouseQueue& mouse) {
   if (m.button & 64) return;  // the wheel, and buttons 8 to 11
   if (m.button & 128) return;
+  // A terminal larger than the screen reports clicks beside it; the DOS
+  // pointer never gets there, so such a press must not land on the edge.
+  bool outside = m.col >= 80 || m.row >= 25;
+  if (outside && !m.release && !(m.button & 32)) return;
   MouseReport r = mouse.last;
   int col = m.col < 0 ? 0 : (m.col > 79 ? 79 : m.col);
   int row = m.row < 0 ? 0 : (m.row > 24 ? 24 : m.row);

@@ -354,11 +354,16 @@ TEST_F(MouseDecoderTest, ManyClicksInOneBurstAreAllSeen) {
   EXPECT_EQ(presses, 20);
 }
 
-TEST_F(MouseDecoderTest, PositionsOutsideTheScreenAreClamped) {
+TEST_F(MouseDecoderTest, BesideTheScreenMotionIsClampedAndPressesAreIgnored) {
   Feed("\x1b[<35;200;90M");
   MouseReport r = Poll();
   EXPECT_EQ(r.x, 79 * 8);
   EXPECT_EQ(r.y, 24 * 8);
+  Feed("\x1b[<0;100;10M");
+  EXPECT_FALSE(Poll().left) << "a press beside the screen is no click on its edge";
+  Feed("\x1b[<0;10;10M\x1b[<32;100;10M\x1b[<0;100;10m");
+  EXPECT_TRUE(Poll().left);
+  EXPECT_FALSE(Poll().left) << "a release beside the screen still releases";
 }
 
 }  // namespace
