@@ -148,6 +148,7 @@ TEST(CanonicalLayout, AcceptedLinesAreFixedPointsAndReadBack) {
 TEST(LineFields, ReadTheCanonicalColumns) {
   ProgramLine l = Line("L  KT    10");
   EXPECT_EQ(OperationOf(l), OpLoad);
+  EXPECT_EQ(std::string(OperationField(l), OperationField(l) + 3), "L  ");
   EXPECT_EQ(OperandLetter(l), 'K');
   EXPECT_EQ(OperandQualifier(l), 'T');
   EXPECT_EQ(OperandOf(l)->kind, OperandKind::TimeConstant);
