@@ -202,4 +202,26 @@ TEST(StartupSave, F2WritesTheNamedProgram) {
   ASSERT_TRUE(t.WaitUntil([&] { return t.At(1, 24).ch == ' '; }));
   EXPECT_EQ(t.ReadFile("motor.kvx"), "U  E      1\r\nPE         \r\n");
 }
+TEST(StartupSave, FailedF2ShowsErrorTwelveAndKeepsTheMarker) {
+  Terminal t;
+  std::filesystem::create_directories(t.PathOf("work"));
+  t.WriteFile("work/motor.kvx", "PE         \r\n");
+  StartKalvex(t, {"work/motor"});
+  ASSERT_TRUE(t.WaitForText(1, 2, "PE"));
+  t.Type("X");
+  ASSERT_TRUE(t.WaitUntil([&] { return t.At(1, 24).ch == 15; }));
+  // The program's directory becomes a plain file: no save can reach it.
+  std::filesystem::remove_all(t.PathOf("work"));
+  t.WriteFile("work", "not a directory");
+  t.Press(Key::F2);
+  ASSERT_TRUE(t.WaitForText(31, 10, " Fehlermeldung "));
+  ASSERT_TRUE(t.WaitForTextAnywhere("Datei nicht gespeichert"));
+  EXPECT_TRUE(t.WaitForTextAnywhere("Fehler  12"));
+  t.Press(Key::Esc);
+  ASSERT_TRUE(t.WaitUntil([&] { return t.Find("Fehlermeldung").first < 0; }));
+  EXPECT_EQ(t.At(1, 24).ch, 15);
+  EXPECT_EQ(t.ReadFile("work"), "not a directory");
+  // The program is still there to be saved elsewhere.
+  EXPECT_TRUE(t.WaitForText(1, 2, "XPE"));
+}
 }  // namespace
