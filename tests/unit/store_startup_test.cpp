@@ -220,8 +220,12 @@ TEST_F(CommandLine, F2OnUnnamedProgramAsksForAName) {
   StartEditor();
   Type("X");
   RunKeys();
-  Ext(60);  // the name entry answers cancel until it exists
-  RunKeys();
+  // Esc leaves the name entry; a stand-in that asks nothing leaves it unread.
+  Ext(60);
+  Key(27);
+  MainLoopPass();
+  PlatScriptClear();
+  MainLoopPass();
   EXPECT_EQ(EditorState.Named, 0);
   EXPECT_EQ(EditorState.Modified, 1);
 }
@@ -275,11 +279,18 @@ TEST(ExitPathTest, UnsavedChangesKeepTheProgramRunning) {
   StartEditor();
   Type("U E1");
   RunKeys();
+  // EXIT answers the save question; a stand-in that asks nothing leaves the
+  // key unread.
   BreakRequest = 1;
-  MainLoopPass();  // the save question answers cancel until it exists
+  Key('e');
+  MainLoopPass();
+  PlatScriptClear();
   EXPECT_EQ(BreakRequest, 0);
   Ext(18);
-  RunKeys();
+  Key('e');
+  MainLoopPass();
+  PlatScriptClear();
+  MainLoopPass();
   EXPECT_EQ(Line(1), Padded("U E1"));
   EXPECT_EQ(EditorState.Modified, 1);
 }
