@@ -7,10 +7,10 @@
 //                        keys 1 4 5 6 restore that slot, c clears
 //   toolkit_demo echo    blank, mouse on; every key code and mouse change echoed
 //
-// In every mode each KbdRead code is echoed on row 23 and every MousePoll
-// change on row 24 (except "slots", whose screens fill all rows), and F10
-// twice in a row ends the program; no other key is taken as a command, so
-// every named key can be echoed.
+// In "echo" and "grid" each KbdRead code is echoed on row 23 and every
+// MousePoll change on row 24. In every mode F10 twice in a row ends the
+// program; apart from the keys of "slots" no key is a command, so every
+// named key can be echoed.
 #include <cstdlib>
 #include <cstring>
 
@@ -140,12 +140,13 @@ int main(int argc, char** argv) {
   if (!SessionStart(options)) return 0;
   SessionOnHangup(Quit);
   KbdReset();
-  bool echo = std::strcmp(mode, "slots") != 0;
+  // The echo rows would cover what "box" and "slots" draw on rows 23 and 24.
+  bool echo = std::strcmp(mode, "echo") == 0 || std::strcmp(mode, "grid") == 0;
   if (std::strcmp(mode, "grid") == 0)
     DrawGrid();
   else if (std::strcmp(mode, "box") == 0)
     DrawBox();
-  else if (!echo)
+  else if (std::strcmp(mode, "slots") == 0)
     DrawSlots();
   else
     ScrClear();
