@@ -7,8 +7,6 @@ uint8_t MenuItem = 1;
 uint8_t PressedItem = 0;
 uint8_t SkipRestore = 0;
 
-void DosShell() {}
-void RunHelp() {}
 void OpenFileMenu() {}
 void FileMenuDraw(uint8_t) {}
 bool FileMenuMouseTests() { return false; }
@@ -18,6 +16,5 @@ bool ItemOpen() { return false; }
 bool ItemNew() { return false; }
 bool ItemSaveAs() { return false; }
 bool ItemPrint() { return false; }
-bool ItemPort() { return false; }
 bool ConfirmSave() { return false; }
 Text SaveUnnamed() { return "0"_cp; }

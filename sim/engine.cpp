@@ -98,6 +98,7 @@ void StartRun() {
   DrawRunScreen();
   InputPointer = 0;
   PanelFirst = 1;
+  PortBeginRun();
   PortWriteOutputs(0);
   DrawInputArrow();
   ResetProcessImage();
@@ -122,6 +123,7 @@ bool RunStep() {
     if (k == 27) {
       ScrCursorOn();
       PortWriteOutputs(0);
+      PortEndRun();
       return false;
     }
     HandleRunKey(k);
