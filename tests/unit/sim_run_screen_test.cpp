@@ -8,112 +8,19 @@
 #include "platform/video.h"
 #include "sim/run_screen.h"
 #include "sim/timer_panel.h"
+#include "tests/e2e/run_screen_layout.h"
 #include "tests/unit/sim_support.h"
 #include "ui/input.h"
 
 namespace {
-struct Cell {
-  uint8_t ch;
-  uint8_t attr;
-};
-using Screen = Cell[25][80];
-
-void Put(Screen& s, int row, int col, uint8_t ch, uint8_t attr) { s[row][col] = {ch, attr}; }
-void Run(Screen& s, int row, int from, int to, uint8_t ch, uint8_t attr) {
-  for (int c = from; c <= to; ++c) Put(s, row, c, ch, attr);
-}
-void Write(Screen& s, int row, int col, const Text& t, uint8_t attr) {
-  for (int i = 0; i < t.len; ++i) Put(s, row, col + i, t.ch[i], attr);
-}
-
-bool InputSeparator(int c) {
-  return (c >= 6 && c <= 22 && c % 2 == 0) || (c >= 25 && c <= 70 && (c - 25) % 3 == 0);
-}
-
-std::string Digits(int n) { return std::to_string(n); }
-
-int LabelCol(int n) { return n <= 9 ? 2 * n + 3 : 3 * n - 7; }
-
-// The screen right after the start of a run, written from the layout table:
-// later rows win where they overlap.
-void ExpectedStartScreen(Screen& s) {
-  for (int r = 0; r < 25; ++r) Run(s, r, 0, 79, ' ', 17);
-  Put(s, 0, 0, 201, 31);
-  Run(s, 0, 1, 77, 205, 31);
-  Put(s, 0, 78, 187, 31);
-  for (int r = 1; r <= 23; ++r)
-    if (r != 2) {
-      Put(s, r, 0, 186, 31);
-      Put(s, r, 78, 186, 31);
-    }
-  Write(s, 1, 1, " Ausführungsteil                                            Rückkehr mit ESC"_cp, 31);
-  Put(s, 2, 0, 204, 31);
-  Run(s, 2, 1, 77, 205, 31);
-  Put(s, 2, 78, 185, 31);
-  Put(s, 24, 0, 200, 31);
-  Run(s, 24, 1, 77, 205, 31);
-  Put(s, 24, 78, 188, 31);
-  Put(s, 4, 4, 201, 71);
-  Run(s, 4, 5, 72, 205, 71);
-  Put(s, 4, 73, 187, 71);
-  for (int r = 5; r <= 21; ++r) {
-    Put(s, r, 4, 186, 71);
-    Put(s, r, 73, 186, 71);
-  }
-  Put(s, 22, 4, 200, 71);
-  Run(s, 22, 5, 72, 205, 71);
-  Put(s, 22, 73, 188, 71);
-  for (int r = 5; r <= 21; ++r) Run(s, r, 5, 72, ' ', 68);
-  Write(s, 5, 5, "                              Eingänge"_cp, 71);
-  for (int r : {6, 8, 18, 20}) {
-    Put(s, r, 4, 204, 71);
-    Put(s, r, 73, 185, 71);
-    Run(s, r, 5, 72, 205, 71);
-    for (int c = 5; c <= 72; ++c)
-      if (InputSeparator(c)) Put(s, r, c, r == 6 || r == 18 ? 203 : 202, 71);
-  }
-  for (int r : {7, 19}) {
-    Put(s, r, 4, 186, 71);
-    Put(s, r, 73, 186, 71);
-    for (int c = 5; c <= 72; ++c)
-      if (InputSeparator(c)) Put(s, r, c, 186, 71);
-    for (int n = 1; n <= 26; ++n) {
-      std::string d = Digits(n);
-      for (size_t i = 0; i < d.size(); ++i) Put(s, r, LabelCol(n) + static_cast<int>(i), static_cast<uint8_t>(d[i]), 71);
-    }
-  }
-  Write(s, 21, 5, "                              Ausgänge"_cp, 71);
-  // The arrow under E1.
-  Put(s, 8, 5, 24, 71);
-  // The timer panel and its shadow.
-  for (int r = 9; r <= 16; ++r) Run(s, r, 6, 37, ' ', 31);
-  Put(s, 9, 6, 201, 31);
-  Run(s, 9, 7, 36, 205, 31);
-  Put(s, 9, 37, 187, 31);
-  Put(s, 16, 6, 200, 31);
-  Run(s, 16, 7, 36, 205, 31);
-  Put(s, 16, 37, 188, 31);
-  for (int r = 10; r <= 15; ++r) {
-    Put(s, r, 6, 186, 31);
-    Put(s, r, 37, 186, 31);
-  }
-  Run(s, 17, 8, 39, ' ', 8);
-  for (int r = 10; r <= 16; ++r) Run(s, r, 38, 39, ' ', 8);
-  for (int i = 0; i < 6; ++i) {
-    char row[40];
-    std::snprintf(row, sizeof row, " T %2d = %5d    Z %2d = %5d ", i + 1, 0, i + 1, 0);
-    for (int k = 0; k < 30; ++k) Put(s, 10 + i, 7 + k, static_cast<uint8_t>(row[k]), 31);
-  }
-}
-
-void ExpectScreen(const Screen& s) {
+void ExpectScreen(const RunScreenLayout& s) {
   int wrong = 0;
   for (int r = 0; r < 25; ++r)
     for (int c = 0; c < 80; ++c) {
       uint8_t ch = VideoPages[0].ch[r][c], attr = VideoPages[0].attr[r][c];
-      if ((ch != s[r][c].ch || attr != s[r][c].attr) && ++wrong <= 20)
+      if ((ch != s.ch[r][c] || attr != s.attr[r][c]) && ++wrong <= 20)
         ADD_FAILURE() << "row " << r << " col " << c << ": got " << int(ch) << "/" << int(attr)
-                      << ", want " << int(s[r][c].ch) << "/" << int(s[r][c].attr);
+                      << ", want " << int(s.ch[r][c]) << "/" << int(s.attr[r][c]);
     }
   EXPECT_EQ(wrong, 0);
 }
@@ -144,9 +51,7 @@ class RunScreenTest : public ::testing::Test {
 };
 
 TEST_F(RunScreenTest, StartScreenCellForCell) {
-  Screen s;
-  ExpectedStartScreen(s);
-  ExpectScreen(s);
+  ExpectScreen(RunScreenAtStart());
   EXPECT_EQ(VidGetCursorShape().start & 32, 32);  // text cursor off
   EXPECT_EQ(MouseVisibility(), 0);
 }
@@ -166,9 +71,7 @@ TEST_F(RunScreenTest, SpaceSwitchesInputAndRedrawsItsLabel) {
   RunScans(2);
   EXPECT_EQ(Attr(19, 5), OffAttribute);
   // Only the label changed: the rest is the start screen again.
-  Screen s;
-  ExpectedStartScreen(s);
-  ExpectScreen(s);
+  ExpectScreen(RunScreenAtStart());
 }
 
 TEST_F(RunScreenTest, ArrowMovesAndWraps) {
