@@ -16,3 +16,13 @@ struct LineVerdict {
 // Rewrites the line in place as far as the checks get: a line that fails
 // keeps the rewriting done before the failing check.
 LineVerdict CheckLine(ProgramLine& line);
+
+struct ProgramVerdict {
+  ErrorCode code = 0;             // 0 when the program passed
+  const Text* message = nullptr;
+  LineNumber line = 0;            // the line the box names
+};
+
+// The walk of CheckProgram without the screen: lines 1 to LastLine are
+// rewritten up to "PE" or the first error, which is returned.
+ProgramVerdict CheckLines();

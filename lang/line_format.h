@@ -180,6 +180,8 @@ constexpr const OperandForm* FindOperandForm(uint8_t letter, uint8_t qualifier) 
 }
 
 // The fields of a line in the canonical layout.
+// The OperationField's three characters (a comparison reaches into column 4).
+inline const uint8_t* OperationField(const ProgramLine& line) { return line.ch + OperationFieldFirst - 1; }
 inline uint8_t OperandLetter(const ProgramLine& line) { return line.At(OperandLetterColumn); }
 inline uint8_t OperandQualifier(const ProgramLine& line) { return line.At(OperandQualifierColumn); }
 // The NumberField's five characters; ReadNumberField (lang/number.h) reads them.
