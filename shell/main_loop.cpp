@@ -98,6 +98,8 @@ void RefreshLineColumn() {
   MouseShow();
   ShownCol = E.CurCol;
   ShownLine = E.CurLine;
+  // The console write moved the cursor; the terminal must not show it there.
+  ScrSetCursor(0, static_cast<uint8_t>(E.WinRow + 1), static_cast<uint8_t>(E.CurCol + 1));
 }
 
 void ExtendedKey(uint8_t scan) {

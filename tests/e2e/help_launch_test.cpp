@@ -29,6 +29,13 @@ TEST(HelpLaunch, AltHStartsTheHelpViewerAndComesBack) {
 
   t.Alt('h');
   ASSERT_TRUE(t.WaitForTextAnywhere("Hilfe Menü")) << t.Picture();
+  // Ctrl-Z stops the help viewer, not the editor; with nobody to continue
+  // the two, the viewer goes on at once instead of hanging.
+  t.Send("\x1a");
+  ASSERT_TRUE(t.WaitStable(200));
+  ASSERT_TRUE(t.WaitForTextAnywhere("Hilfe Menü")) << t.Picture();
+  t.Type("1");
+  ASSERT_TRUE(t.WaitUntil([&] { return t.Find("Hilfe Menü").first < 0; })) << t.Picture();
   t.Press(harness::Key::Esc);
   ASSERT_TRUE(t.WaitForText(1, 2, "U  E      1"));
   ASSERT_TRUE(t.WaitStable(150));

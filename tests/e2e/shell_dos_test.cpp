@@ -91,6 +91,18 @@ TEST_F(DosShellTest, ShellRunsAndExitReturnsToTheUnchangedEditor) {
   t.Type("echo after_$((1+1))\r");
   ASSERT_TRUE(t.WaitForTextAnywhere("after_2", 5000)) << t.Picture();
 
+  // So does Ctrl-Z: the shell stops its command, the editor keeps waiting.
+  t.Type("sleep 30\r");
+  ASSERT_TRUE(t.WaitStable(100));
+  t.Send("\x1a");
+  ASSERT_TRUE(t.WaitForTextAnywhere("Stopped", 5000)) << t.Picture();
+  t.Type("fg\r");
+  ASSERT_TRUE(t.WaitStable(150));
+  t.Send("\x03");
+  t.Type("echo still_$((2+1))\r");
+  ASSERT_TRUE(t.WaitForTextAnywhere("still_3")) << t.Picture();
+  EXPECT_FALSE(t.AltScreen());
+
   t.Type("exit\r");
   ASSERT_TRUE(t.WaitUntil([&] { return t.AltScreen() && SameScreen(t, before); }))
       << SameScreen(t, before).message();

@@ -2,6 +2,7 @@
 // look, the press/drag/release rules and the key table.
 #include <gtest/gtest.h>
 
+#include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/platform.h"
 #include "platform/video.h"
@@ -208,5 +209,19 @@ TEST_F(ButtonBoxTest, ItemPortSetsPortOnAndExitLeavesIt) {
       }
   }
   PortOn = 0;
+}
+TEST_F(ButtonBoxTest, TheClockIsRightAfterTheDialog) {
+  PlatScriptTime({9, 5, 0, 0});
+  UpdateClock();
+  ScrSave(SaveSlotBase);
+  // The minute turns while the dialog is open.
+  PlatScriptKey('q', 16, 10);
+  PlatScriptKey('E', 18, 11);
+  PlatScriptTime({9, 6, 0, 0});
+  ItemPort();
+  UpdateClock();  // the next pass of the main loop
+  char shown[6] = {};
+  for (int i = 0; i < 5; ++i) shown[i] = static_cast<char>(VideoPages[0].ch[0][73 + i]);
+  EXPECT_STREQ(shown, "09:06");
 }
 }  // namespace
