@@ -90,6 +90,8 @@ const std::vector<EditCase>& Cases() {
   return cases;
 }
 
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+
 class EditorKeys : public ::testing::TestWithParam<EditCase> {};
 
 TEST_P(EditorKeys, Act) {
