@@ -21,6 +21,10 @@ void SessionEnd();
 void SessionSuspend();
 // After a child program: takes the terminal again and redraws page 0 whole.
 void SessionResume();
+// While suspended: text at the terminal's own cursor on its normal screen
+// (a hint before a shell starts). Does nothing while the program's screen
+// is shown, where it would spoil the frame.
+void SessionWriteText(const char* utf8);
 // Sends the changed cells of page 0 now (force) or when due.
 void SessionFlush(bool force);
 // Ctrl-Break: the terminal's interrupt sets *flag to 1 (at any moment).

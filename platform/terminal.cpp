@@ -1,0 +1,129 @@
+// The keyboard buffer and the mouse driver on a terminal: bytes from the
+// tty through the decoder into the key and mouse queues.
+#include "platform/terminal.h"
+
+#include <cerrno>
+#include <poll.h>
+#include <unistd.h>
+
+#include "platform/clock.h"
+#include "platform/key_decoder.h"
+#include "platform/session.h"
+#include "platform/session_tty.h"
+#include "platform/signals.h"
+
+namespace {
+
+// The simulator asks for a key once per step; the tty is looked at no more
+// often than this, and in between the answer comes from the buffer.
+constexpr uint64_t LookIntervalMicros = 250;
+
+KeyQueue keys;
+MouseQueue mice;
+KeyDecoder decoder;
+MouseReport mouseNow = {0, 0, false, false};
+bool mouseReporting = false;
+uint64_t lastLook = 0;
+uint8_t readBuffer[DecoderChunk];
+
+// Waits up to timeoutMs (-1: no limit, 0: just look) for bytes or a signal
+// and decodes what came.
+void ReadInput(int timeoutMs) {
+  uint64_t deadline = DecoderDeadline(decoder);
+  if (deadline != 0) {
+    uint64_t now = PlatMonotonicMicros();
+    int left = now >= deadline ? 0 : static_cast<int>((deadline - now + 999) / 1000);
+    if (timeoutMs < 0 || left < timeoutMs) timeoutMs = left;
+  }
+  pollfd fds[2] = {{SessionInputFd(), POLLIN, 0}, {SignalsWakeFd(), POLLIN, 0}};
+  int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, timeoutMs);
+  if (ready > 0) {
+    if (fds[1].fd >= 0 && fds[1].revents) SignalsDrainWake();
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+      // Leave what the buffer cannot take in the tty, so a paste waits
+      // instead of being lost; a little always comes in so the mouse moves.
+      int room = KeyQueueCapacity - keys.count;
+      size_t want = static_cast<size_t>(room < 16 ? 16 : room);
+      ssize_t n = read(SessionInputFd(), readBuffer, want);
+      if (n > 0) {
+        DecoderFeed(decoder, readBuffer, static_cast<size_t>(n), PlatMonotonicMicros(), keys, mice);
+      } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+        SessionHangUp();
+      }
+    }
+  }
+  DecoderExpire(decoder, PlatMonotonicMicros(), keys);
+  SessionService();
+}
+
+// A look at the tty when one is due; true when it looked.
+bool LookWhenDue() {
+  uint64_t now = PlatMonotonicMicros();
+  if (now - lastLook < LookIntervalMicros) return false;
+  lastLook = now;
+  SessionService();
+  if (!SessionLive()) return true;
+  SessionFlush(false);
+  ReadInput(0);
+  return true;
+}
+
+}  // namespace
+
+void TermInputRetaken() {
+  DecoderReset(decoder);
+  mouseNow.left = mouseNow.right = false;
+  MouseQueueClear(mice, mouseNow);
+}
+
+bool TermKeyWaiting() {
+  LookWhenDue();
+  return keys.count > 0;
+}
+
+BiosKey TermKeyTake() {
+  BiosKey k;
+  for (;;) {
+    SessionService();
+    if (!SessionLive()) return {27, 1};  // no terminal to wait on
+    if (KeyQueuePop(keys, &k)) {
+      SessionFlush(false);
+      return k;
+    }
+    SessionFlush(true);
+    ReadInput(-1);
+  }
+}
+
+bool TermMouseReset() {
+  if (!SessionLive()) return false;
+  mouseReporting = true;
+  SessionMouseReporting(true);
+  // A reset driver puts its pointer in the middle of the screen.
+  mouseNow = {320, 96, false, false};
+  MouseQueueClear(mice, mouseNow);
+  return true;
+}
+
+void TermMouseMoveTo(uint16_t x, uint16_t y) {
+  // The terminal draws its own pointer and cannot be told where; the report
+  // says the new place until the mouse moves.
+  mouseNow.x = x;
+  mouseNow.y = y;
+  mice.last.x = x;
+  mice.last.y = y;
+}
+
+MouseReport TermMousePoll() {
+  LookWhenDue();
+  if (!mouseReporting) return {mouseNow.x, mouseNow.y, false, false};
+  mouseNow = MouseQueueTake(mice, mouseNow);
+  return mouseNow;
+}
+
+void TermIdleWait(int maxMillis) {
+  SessionService();
+  if (!SessionLive()) return;
+  SessionFlush(true);
+  ReadInput(maxMillis < 0 ? 0 : maxMillis);
+}
