@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <linux/parport.h>
 #include <linux/ppdev.h>
+#include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <string>
@@ -24,10 +26,31 @@ bool Open() {
   return fd >= 0;
 }
 
+void WakeClaim(int) {}
+
+// The kernel lets a claim wait for as long as another driver holds the port
+// (a printer still busy with a listing). A run must not hang on that: the
+// wait is cut short by a timer, and the port counts as absent for this run.
+int ClaimWithin(int millis) {
+  struct sigaction wake = {}, old = {};
+  wake.sa_handler = WakeClaim;
+  sigemptyset(&wake.sa_mask);
+  sigaction(SIGALRM, &wake, &old);
+  itimerval timer = {}, oldTimer = {};
+  timer.it_value.tv_sec = millis / 1000;
+  timer.it_value.tv_usec = (millis % 1000) * 1000;
+  setitimer(ITIMER_REAL, &timer, &oldTimer);
+  int result = ioctl(fd, PPCLAIM);
+  itimerval off = {};
+  setitimer(ITIMER_REAL, &off, nullptr);
+  sigaction(SIGALRM, &old, nullptr);
+  return result;
+}
+
 bool Claim() {
   if (claimed) return true;
   if (!Open()) return false;
-  if (ioctl(fd, PPCLAIM) != 0) {
+  if (ClaimWithin(250) != 0) {
     // A port that refuses to be claimed is treated as absent; the device is
     // opened afresh next time.
     close(fd);

@@ -28,6 +28,10 @@ void WriteShellHint() {
 // scan code is never taken for Esc.
 void WaitForEsc() {
   for (;;) {
+    if (!KbdPressed()) {
+      KbdIdle();
+      continue;
+    }
     uint8_t code = KbdRead();
     if (code == 0) {
       KbdRead();

@@ -2,6 +2,7 @@
 // back without the menu.
 #include "shell/commands.h"
 #include "shell/globals.h"
+#include "shell/main_program.h"
 #include "shell/port_dialog.h"
 #include "ui/input.h"
 #include "ui/screen.h"
@@ -16,6 +17,9 @@ bool ItemPort() {
   if (answer == PortAnswerOff) PortOn = 0;
   MouseHide();
   ScrRestore(SaveSlotChild);
+  // The dialog kept the clock running, so the screen put back may show a
+  // minute that has passed: the next pass draws the clock again.
+  ShownMinute = 999;
   MenuOpen = 0;
   MouseShow();
   return false;

@@ -27,63 +27,104 @@ void PaceScan(int n) {
 }
 }  // namespace
 
+// Within a group every handler whose condition holds runs, in the group's
+// order; all conditions test column 1, so the switch on it only skips
+// handlers that cannot match and keeps the order among those that can.
 void RunFirstGroup(int n) {
   const ProgramLine& line = EngineLine(n);
-  uint8_t c1 = line.At(1), c2 = line.At(2), c3 = line.At(3), c4 = line.At(4), c5 = line.At(5);
-  if (c1 == '+' && c2 == 'F') AccuAdd(n);
-  if (c1 == '-' && c2 == 'F') AccuSubtract(n);
-  if (c1 == 'O' && c2 == '(') OpenBracket(n, 2);
-  if (c1 == ')') CloseBracket(n);
-  if (c1 == 'U' && c2 == '(') OpenBracket(n, 1);
-  if (c1 == 'T' && c4 == 'M' && c5 == 'B') TransferFlagByte(n);
-  if (c1 == 'L' && c4 == 'M' && c5 == 'B') LoadFlagByte(n);
-  if (c1 == 'L' && c4 == 'K' && c5 == 'F') LoadConstant(n);
-  if (c1 == 'T' && c4 == 'A' && c5 == 'B') TransferOutputByte(n);
-  if (c1 == 'L' && c4 == 'Z') LoadCounter(n);
-  if (c1 == '>' && c2 == '=' && c3 == 'F') AccuCompare(n, Relation::GreaterEqual);
-  if (c1 == '<' && c2 == '=' && c3 == 'F') AccuCompare(n, Relation::LessEqual);
-  if (c1 == '>' && c2 == 'F') AccuCompare(n, Relation::Greater);
-  if (c1 == '<' && c2 == 'F') AccuCompare(n, Relation::Less);
-  if (c1 == '>' && c2 == '<' && c3 == 'F') AccuCompare(n, Relation::NotEqual);
-  if (c1 == '!' && c2 == '=' && c3 == 'F') AccuCompare(n, Relation::Equal);
-  if (c1 == 'L' && c4 == 'E' && c5 == 'B') LoadInputByte(n);
-  if (c1 == 'L' && c4 == 'A' && c5 == 'B') LoadOutputByte(n);
+  uint8_t c2 = line.At(2), c3 = line.At(3), c4 = line.At(4), c5 = line.At(5);
+  switch (line.At(1)) {
+    case '+':
+      if (c2 == 'F') AccuAdd(n);
+      break;
+    case '-':
+      if (c2 == 'F') AccuSubtract(n);
+      break;
+    case 'O':
+      if (c2 == '(') OpenBracket(n, 2);
+      break;
+    case ')':
+      CloseBracket(n);
+      break;
+    case 'U':
+      if (c2 == '(') OpenBracket(n, 1);
+      break;
+    case 'T':
+      if (c4 == 'M' && c5 == 'B') TransferFlagByte(n);
+      if (c4 == 'A' && c5 == 'B') TransferOutputByte(n);
+      break;
+    case 'L':
+      if (c4 == 'M' && c5 == 'B') LoadFlagByte(n);
+      if (c4 == 'K' && c5 == 'F') LoadConstant(n);
+      if (c4 == 'Z') LoadCounter(n);
+      if (c4 == 'E' && c5 == 'B') LoadInputByte(n);
+      if (c4 == 'A' && c5 == 'B') LoadOutputByte(n);
+      break;
+    case '>':
+      if (c2 == '=' && c3 == 'F') AccuCompare(n, Relation::GreaterEqual);
+      if (c2 == 'F') AccuCompare(n, Relation::Greater);
+      if (c2 == '<' && c3 == 'F') AccuCompare(n, Relation::NotEqual);
+      break;
+    case '<':
+      if (c2 == '=' && c3 == 'F') AccuCompare(n, Relation::LessEqual);
+      if (c2 == 'F') AccuCompare(n, Relation::Less);
+      break;
+    case '!':
+      if (c2 == '=' && c3 == 'F') AccuCompare(n, Relation::Equal);
+      break;
+    default:
+      break;
+  }
 }
 
 void RunSecondGroup(int n) {
   const ProgramLine& line = EngineLine(n);
-  uint8_t c1 = line.At(1), c2 = line.At(2), c4 = line.At(4), c5 = line.At(5);
-  bool timerConstant = c1 == 'L' && c4 == 'K' && c5 == 'T';
-  if (timerConstant) {
-    const ProgramLine& next = EngineLine(n + 1);
-    CarryRlo(n);
-    if (next.At(1) == 'S' && next.At(2) == 'E' && next.At(4) == 'T') OnDelayStart(n);
-    CarryRlo(n);
-    if (next.At(1) == 'S' && next.At(2) == 'I' && next.At(4) == 'T') PulseStart(n);
-  }
-  if (c1 == 'S') {
-    CarryRlo(n);
-    SetOperand(n);
-  }
-  if (c1 == 'R') {
-    CarryRlo(n);
-    ResetOperand(n);
-  }
-  if ((c1 == 'S' && c4 == 'Z') || (c1 == 'N' && c2 == 'O')) {
-    PassResultOn(n);
-    if (c1 == 'S') CounterPresetFromAccu(n);
-  }
-  if (c1 == 'L' && c4 == 'K' && c5 == 'Z') CounterPresetFromConstant(n);
-  if (c1 == 'R' && c4 == 'Z') CounterReset(n);
-  if (c1 == 'Z' && c2 == 'V' && c4 == 'Z') CountUp(n);
-  if (c1 == 'Z' && c2 == 'R' && c4 == 'Z') CountDown(n);
-  if (c1 == 'U') LogicAnd(n, false);
-  if (c1 == 'U' && c2 == 'N') LogicAnd(n, true);
-  if (c1 == 'O') LogicOr(n, false);
-  if (c1 == 'O' && c2 == 'N') LogicOr(n, true);
-  if (c1 == '=') {
-    CarryRlo(n);
-    AssignOperand(n);
+  uint8_t c2 = line.At(2), c4 = line.At(4), c5 = line.At(5);
+  switch (line.At(1)) {
+    case 'L':
+      if (c4 == 'K' && c5 == 'T') {
+        const ProgramLine& next = EngineLine(n + 1);
+        CarryRlo(n);
+        if (next.At(1) == 'S' && next.At(2) == 'E' && next.At(4) == 'T') OnDelayStart(n);
+        CarryRlo(n);
+        if (next.At(1) == 'S' && next.At(2) == 'I' && next.At(4) == 'T') PulseStart(n);
+      }
+      if (c4 == 'K' && c5 == 'Z') CounterPresetFromConstant(n);
+      break;
+    case 'S':
+      CarryRlo(n);
+      SetOperand(n);
+      if (c4 == 'Z') {
+        PassResultOn(n);
+        CounterPresetFromAccu(n);
+      }
+      break;
+    case 'N':
+      if (c2 == 'O') PassResultOn(n);
+      break;
+    case 'R':
+      CarryRlo(n);
+      ResetOperand(n);
+      if (c4 == 'Z') CounterReset(n);
+      break;
+    case 'Z':
+      if (c2 == 'V' && c4 == 'Z') CountUp(n);
+      if (c2 == 'R' && c4 == 'Z') CountDown(n);
+      break;
+    case 'U':
+      LogicAnd(n, false);
+      if (c2 == 'N') LogicAnd(n, true);
+      break;
+    case 'O':
+      LogicOr(n, false);
+      if (c2 == 'N') LogicOr(n, true);
+      break;
+    case '=':
+      CarryRlo(n);
+      AssignOperand(n);
+      break;
+    default:
+      break;
   }
 }
 
@@ -98,6 +139,7 @@ void StartRun() {
   DrawRunScreen();
   InputPointer = 0;
   PanelFirst = 1;
+  PortBeginRun();
   PortWriteOutputs(0);
   DrawInputArrow();
   ResetProcessImage();
@@ -122,6 +164,7 @@ bool RunStep() {
     if (k == 27) {
       ScrCursorOn();
       PortWriteOutputs(0);
+      PortEndRun();
       return false;
     }
     HandleRunKey(k);

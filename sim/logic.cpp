@@ -92,6 +92,8 @@ void SetOperand(int n) { Store(n, 1); }
 void ResetOperand(int n) { Store(n, 0); }
 
 void OpenBracket(int n, uint16_t kind) {
+  // "O(" always starts its group with 1, "U(" only under a 1.
+  if (kind == 2 || P.RloIn[n] == 1) P.RloIn[n + 1] = 1;
   // Fill the slot above the highest one in use; with all 75 in use the
   // bracket is not remembered.
   int top = 0;

@@ -1,5 +1,7 @@
 #include "sim/run_screen.h"
 
+#include <cstring>
+
 #include "shell/globals.h"
 #include "sim/timer_panel.h"
 #include "ui/input.h"
@@ -148,7 +150,9 @@ void RefreshIo(uint8_t toggleCode) {
         SwitchInput(n);
         toggleCode = ToggleCode;
       }
-  for (int n = 1; n <= IoCount; ++n) {
+  // Most steps change no output: one comparison of the rows settles it.
+  bool outputsChanged = std::memcmp(&ProcessImage.Output[1], &OutputShown[1], IoCount) != 0;
+  for (int n = 1; outputsChanged && n <= IoCount; ++n) {
     uint8_t a = ProcessImage.Output[n];
     if (a == OutputShown[n]) continue;
     MouseHide();

@@ -16,8 +16,9 @@ int32_t NextLineNumber(int n) { return LineNumberValue(EngineLine(n + 1)); }
 }  // namespace
 
 void ClearIdleTimers() {
+  // Runs at every step: written without a branch so that it stays cheap.
   for (int k = 1; k <= TimerCount; ++k)
-    if (P.TimerMode[k] == 0) P.TimerOut[k] = 0;
+    P.TimerOut[k] = P.TimerMode[k] != 0 ? P.TimerOut[k] : 0;
 }
 
 void TimerTick() {

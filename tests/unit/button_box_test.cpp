@@ -2,12 +2,14 @@
 // look, the press/drag/release rules and the key table.
 #include <gtest/gtest.h>
 
+#include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/platform.h"
 #include "platform/video.h"
 #include "shell/button_box.h"
 #include "shell/commands.h"
 #include "shell/globals.h"
+#include "shell/main_program.h"
 #include "shell/port_dialog.h"
 #include "ui/input.h"
 #include "ui/screen.h"
@@ -29,6 +31,8 @@ const int PortMarked[3] = {27, 37, 49};  // columns of N, A, E
 // `pressed` (0..2, or -1) in its pressed look.
 Expected ExpectedCell(int row, int col, int pressed) {
   Expected e = {Background, BackgroundAttr};
+  // The dialog keeps the clock running; the scripted time is 12:00.
+  if (row == 0 && col >= 73 && col <= 77) return {static_cast<uint8_t>("12:00"[col - 73]), 112};
   bool inBox = row >= 10 && row <= 15 && col >= 21 && col <= 57;
   if ((row == 16 && col >= 23 && col <= 59) || (col >= 58 && col <= 59 && row >= 11 && row <= 15))
     e.attr = 8;
@@ -80,6 +84,7 @@ class ButtonBoxTest : public ::testing::Test {
       for (int c = 0; c < 80; ++c) ScrPutCellAt(static_cast<uint8_t>(c), static_cast<uint8_t>(r),
                                                 Background, BackgroundAttr, 0, 1);
     MouseReset();
+    ShownMinute = 999;
   }
   // A mouse report at the given poll from now on.
   static void Mouse(uint16_t x, uint16_t y, bool left, uint64_t at) {
@@ -101,8 +106,7 @@ TEST_F(ButtonBoxTest, KeyTable) {
   } cases[] = {{'n', PortAnswerOn}, {'N', PortAnswerOn}, {'a', PortAnswerOff},
                {'A', PortAnswerOff}, {'e', PortAnswerExit}, {'E', PortAnswerExit}};
   for (const Case& c : cases) {
-    PlatStartHeadless();
-    KbdReset();
+    SetUp();
     PlatScriptKey(c.key, 0);
     EXPECT_EQ(PortDialog(), c.answer) << c.key;
   }
@@ -205,5 +209,19 @@ TEST_F(ButtonBoxTest, ItemPortSetsPortOnAndExitLeavesIt) {
       }
   }
   PortOn = 0;
+}
+TEST_F(ButtonBoxTest, TheClockIsRightAfterTheDialog) {
+  PlatScriptTime({9, 5, 0, 0});
+  UpdateClock();
+  ScrSave(SaveSlotBase);
+  // The minute turns while the dialog is open.
+  PlatScriptKey('q', 16, 10);
+  PlatScriptKey('E', 18, 11);
+  PlatScriptTime({9, 6, 0, 0});
+  ItemPort();
+  UpdateClock();  // the next pass of the main loop
+  char shown[6] = {};
+  for (int i = 0; i < 5; ++i) shown[i] = static_cast<char>(VideoPages[0].ch[0][73 + i]);
+  EXPECT_STREQ(shown, "09:06");
 }
 }  // namespace
