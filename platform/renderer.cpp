@@ -47,6 +47,8 @@ void MoveTo(RenderState& st, Out& o, int row, int col) {
     o.Put("\x1b[");
     if (gap > 1) o.Number(gap);
     o.Put('C');
+  } else if (row == 0 && col == 0) {
+    o.Put("\x1b[H");
   } else {
     o.Put("\x1b[");
     o.Number(row + 1);

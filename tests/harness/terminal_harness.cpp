@@ -776,6 +776,20 @@ std::string Terminal::Picture() const {
                                        << diffs.str() << Picture();
 }
 
+::testing::AssertionResult Terminal::WaitForMatch(int col, int row,
+                                                  const std::vector<std::string>& text,
+                                                  const std::vector<std::string>& attrs,
+                                                  const Legend& legend, int ms) {
+  WaitUntil([&] { return bool(Matches(col, row, text, attrs, legend)); }, ms);
+  return Matches(col, row, text, attrs, legend);
+}
+
+::testing::AssertionResult Terminal::WaitForCells(const std::vector<std::vector<Cell>>& expected,
+                                                  int ms) {
+  WaitUntil([&] { return bool(MatchesCells(expected)); }, ms);
+  return MatchesCells(expected);
+}
+
 Cell ExpectedCell(uint8_t ch, uint8_t attr) {
   Cell c;
   c.ch = ch == 0 ? 32 : ch;

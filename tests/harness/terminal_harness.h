@@ -192,6 +192,12 @@ class Terminal {
   // Every cell equals the given screen (characters and attributes).
   ::testing::AssertionResult MatchesCells(const std::vector<std::vector<Cell>>& expected) const;
   std::vector<std::vector<Cell>> Snapshot() const;
+  // Matches and MatchesCells, waited for: the failure shows the last screen.
+  ::testing::AssertionResult WaitForMatch(int col, int row, const std::vector<std::string>& text,
+                                          const std::vector<std::string>& attrs = {},
+                                          const Legend& legend = {}, int ms = DefaultTimeoutMs);
+  ::testing::AssertionResult WaitForCells(const std::vector<std::vector<Cell>>& expected,
+                                          int ms = DefaultTimeoutMs);
 
   // The whole screen as text rows beside attribute rows, with a legend of
   // the attributes and the cursor and modes: what failures print.

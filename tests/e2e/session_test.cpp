@@ -1,0 +1,178 @@
+// Taking the terminal and giving it back on every road out: the normal end,
+// hang-up and termination with the rescue, a crash, Ctrl-C, Ctrl-Z, a child.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+
+#include "tests/harness/terminal_harness.h"
+
+namespace {
+
+using harness::Terminal;
+
+// The terminal as a shell expects it after the program.
+::testing::AssertionResult GivenBack(Terminal& t) {
+  if (t.AltScreen()) return ::testing::AssertionFailure() << "still on the alternate screen";
+  if (t.Mouse() != harness::MouseMode::Off) return ::testing::AssertionFailure() << "mouse reports still on";
+  if (t.PrivateMode(1006)) return ::testing::AssertionFailure() << "SGR mouse still on";
+  if (!t.CursorState().visible) return ::testing::AssertionFailure() << "cursor hidden";
+  if (!t.PrivateMode(7, true)) return ::testing::AssertionFailure() << "autowrap left off";
+  return ::testing::AssertionSuccess();
+}
+
+// stty -a lists a flag as a word, switched off with a leading '-'.
+bool HasWord(const std::string& text, const std::string& word) {
+  for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+    bool startOk = at == 0 || text[at - 1] == ' ' || text[at - 1] == '\n';
+    size_t end = at + word.size();
+    bool endOk = end == text.size() || text[end] == ' ' || text[end] == '\n';
+    if (startOk && endOk) return true;
+  }
+  return false;
+}
+
+void StartProbe(Terminal& t, const char* mode) {
+  t.Start("session_probe", {.args = {mode}});
+  ASSERT_TRUE(t.WaitForText(1, 0, "PROBE"));
+  ASSERT_TRUE(t.AltScreen());
+}
+
+TEST(Session, NormalEndGivesTheTerminalBack) {
+  Terminal t;
+  StartProbe(t, "break");
+  t.Type("q");
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 0);
+  EXPECT_TRUE(GivenBack(t));
+}
+
+TEST(Session, HangupAndTerminationRescueOnceAndEndWithZero) {
+  for (int sig : {SIGHUP, SIGTERM}) {
+    Terminal t;
+    StartProbe(t, "break");
+    t.Signal(sig);
+    ASSERT_TRUE(t.WaitExit()) << sig;
+    EXPECT_EQ(t.ExitCode(), 0) << sig;
+    EXPECT_EQ(t.ReadFile("rescued.txt"), "rescued\n") << sig;
+    EXPECT_TRUE(GivenBack(t)) << sig;
+  }
+}
+
+TEST(Session, CrashGivesTheTerminalBackAndStillDies) {
+  for (const char* key : {"v", "a"}) {
+    Terminal t;
+    StartProbe(t, "break");
+    t.Type(key);
+    ASSERT_TRUE(t.WaitExit()) << key;
+    EXPECT_GT(t.ExitCode(), 128) << key << ": the crash is not hidden";
+    EXPECT_TRUE(GivenBack(t)) << key;
+    EXPECT_FALSE(t.FileExists("rescued.txt"));
+  }
+}
+
+TEST(Session, CtrlCIsTheBreakAndNeverEndsTheProgram) {
+  Terminal t;
+  StartProbe(t, "break");
+  t.Send("\x03");
+  ASSERT_TRUE(t.WaitForText(1, 2, "BREAK    1"));
+  t.Send("\x03");
+  ASSERT_TRUE(t.WaitForText(1, 2, "BREAK    2"));
+  EXPECT_TRUE(t.Running());
+  t.Send("\x1c");  // Ctrl-\ would quit a program in a shell's modes
+  t.Type("x");
+  ASSERT_TRUE(t.WaitForText(1, 1, "KEY    120"));
+  EXPECT_TRUE(t.Running());
+}
+
+TEST(Session, CtrlCIsKeyThreeWhenItIsNoBreak) {
+  Terminal t;
+  StartProbe(t, "key");
+  t.Send("\x03");
+  ASSERT_TRUE(t.WaitForText(1, 1, "KEY      3"));
+  EXPECT_TRUE(t.Running());
+}
+
+TEST(Session, WithoutMouseResetNoMouseModeIsOn) {
+  Terminal t;
+  StartProbe(t, "break");
+  EXPECT_EQ(t.Mouse(), harness::MouseMode::Off);
+  EXPECT_FALSE(t.PrivateMode(1006));
+  EXPECT_FALSE(t.PrivateMode(2004)) << "a paste must arrive as typed keys";
+}
+
+TEST(Session, CtrlZGivesTheTerminalBackAndComesBackRedrawn) {
+  Terminal t;
+  StartProbe(t, "break");
+  size_t before = t.Output().size();
+  t.Send("\x1a");
+  // Started without a shell, the process group is orphaned and the stop is
+  // discarded; what counts is the road out and back in.
+  t.Signal(SIGCONT);
+  ASSERT_TRUE(t.WaitUntil([&] {
+    std::string out = t.Output().substr(before);
+    size_t left = out.find("\x1b[?1049l");
+    return left != std::string::npos && out.find("\x1b[?1049h", left) != std::string::npos &&
+           out.find("PROBE", left) != std::string::npos;
+  }));
+  ASSERT_TRUE(t.WaitForText(1, 0, "PROBE"));
+  EXPECT_TRUE(t.AltScreen());
+  t.Type("k");
+  EXPECT_TRUE(t.WaitForText(1, 1, "KEY    107"));
+}
+
+TEST(Session, ChildGetsTheOriginalModesAndDefaultSignalsThenTheScreenComesBack) {
+  Terminal t;
+  StartProbe(t, "break");
+  t.Type("k");
+  ASSERT_TRUE(t.WaitForText(1, 1, "KEY    107"));
+  auto before = t.Snapshot();
+  size_t mark = t.Output().size();
+  t.Type("s");
+  ASSERT_TRUE(t.WaitUntil([&] { return t.Output().find("Hinweis vom Kind", mark) != std::string::npos; }));
+  // The hint went to the normal screen, after the program's screen was left.
+  EXPECT_LT(t.Output().find("\x1b[?1049l", mark), t.Output().find("Hinweis vom Kind", mark));
+  ASSERT_TRUE(t.WaitUntil([&] { return t.FileExists("child_traps.txt"); }));
+  ASSERT_TRUE(t.WaitForText(1, 1, "KEY    115"));
+  std::string modes = t.ReadFile("child_modes.txt");
+  for (const char* flag : {"icanon", "echo", "isig", "icrnl", "opost", "ixon"})
+    EXPECT_TRUE(HasWord(modes, flag)) << flag << " in\n" << modes;
+  EXPECT_NE(modes.find("intr = ^C"), std::string::npos) << modes;
+  EXPECT_NE(modes.find("quit = ^\\"), std::string::npos) << modes;
+  EXPECT_EQ(t.ReadFile("child_traps.txt"), "") << "the child inherits no ignored signals";
+  EXPECT_TRUE(t.AltScreen());
+  EXPECT_EQ(t.Mouse(), harness::MouseMode::Off);
+  before[1] = t.Snapshot()[1];  // the key row shows the 's'
+  EXPECT_TRUE(t.MatchesCells(before));
+}
+
+TEST(Session, NoTerminalAtStandardInputEndsWithOneLineAndZero) {
+  int err[2];
+  ASSERT_EQ(pipe(err), 0);
+  pid_t pid = fork();
+  if (pid == 0) {
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(err[1], 2);
+    close(err[0]);
+    std::string bin = harness::BinDir() + "/session_probe";
+    execl(bin.c_str(), "session_probe", "break", nullptr);
+    _exit(127);
+  }
+  close(err[1]);
+  std::string text;
+  char buf[256];
+  ssize_t n;
+  while ((n = read(err[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
+  close(err[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(text, "session_probe: kein Terminal an der Standardeingabe\n");
+}
+
+}  // namespace
