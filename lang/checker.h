@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 
+#include "lang/error_messages.h"
 #include "shell/store.h"
 #include "ui/text.h"
 
@@ -12,8 +13,14 @@ extern uint8_t CheckError;
 // error in the error box (slot 5 saved and restored around it).
 void CheckProgram();
 
-// Draws the numbered error box and returns at once.
+// Draws the numbered error box and returns at once. The message is one of
+// the texts of lang/error_messages.h; line 0 when the error is not about a
+// program line.
 void ShowErrorBox(uint8_t code, const Text& message, LineNumber line);
+// The empty box: fill, double frame, shadow and title.
 void DrawErrorFrame();
-// Sets CheckError to 1, then waits for Esc or Enter.
+// Sets CheckError to 1, then waits for Esc or Enter; every other key code,
+// each half of an extended key included, is dropped.
 void WaitEscOrEnter();
+// ShowErrorBox followed by WaitEscOrEnter, as printing and saving report.
+void ReportError(uint8_t code, const Text& message, LineNumber line);

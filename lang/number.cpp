@@ -16,6 +16,9 @@ bool ReadNumber(const uint8_t* s, int n, int32_t* value) {
     ++i;
   }
   if (i >= n) return false;
+  // Hexadecimal digits give a 32-bit pattern ($FFFFFFFF is -1); a decimal
+  // number must fit the signed range.
+  const int64_t limit = base == 16 ? 0xFFFFFFFFLL : (negative ? 0x80000000LL : 0x7FFFFFFFLL);
   int64_t v = 0;
   for (; i < n; ++i) {
     uint8_t c = s[i];
@@ -29,15 +32,12 @@ bool ReadNumber(const uint8_t* s, int n, int32_t* value) {
     else
       return false;
     v = v * base + d;
-    if (v > 0x80000000LL) return false;
+    if (v > limit) return false;
   }
+  if (v > 0x7FFFFFFFLL) v -= 0x100000000LL;
   if (negative) v = -v;
-  if (v > 0x7FFFFFFFLL) {
-    // Hexadecimal values up to $FFFFFFFF wrap into the negative range, as a
-    // 32-bit reading does; decimal ones beyond the range do not read.
-    if (base != 16) return false;
-    v -= 0x100000000LL;
-  }
+  // Only "-$80000000" can leave the range here; it wraps back into it.
+  if (v > 0x7FFFFFFFLL) v -= 0x100000000LL;
   *value = static_cast<int32_t>(v);
   return true;
 }

@@ -1,0 +1,28 @@
+// One line through the checker: the rewriting into the canonical layout and
+// the checks, without the screen. CheckProgram walks the program with it.
+#pragma once
+#include <cstdint>
+
+#include "lang/error_messages.h"
+#include "shell/store.h"
+
+struct LineVerdict {
+  ErrorCode code = 0;              // 0 when the line passed
+  const Text* message = nullptr;   // the box's text when it did not
+  int8_t bracket = 0;              // +1 for "U(" and "O(", -1 for ")"
+  bool programEnd = false;         // the "PE" line: nothing after it is looked at
+};
+
+// Rewrites the line in place as far as the checks get: a line that fails
+// keeps the rewriting done before the failing check.
+LineVerdict CheckLine(ProgramLine& line);
+
+struct ProgramVerdict {
+  ErrorCode code = 0;             // 0 when the program passed
+  const Text* message = nullptr;
+  LineNumber line = 0;            // the line the box names
+};
+
+// The walk of CheckProgram without the screen: lines 1 to LastLine are
+// rewritten up to "PE" or the first error, which is returned.
+ProgramVerdict CheckLines();
