@@ -211,6 +211,30 @@ TEST(Toolkit, BoxesFramesShadowsAndTexts) {
   EXPECT_EQ(c.shape, harness::CursorShape::Underline);
 }
 
+TEST(Toolkit, ConsoleTextKeepsTheRowColoursAndScrollsAtTheBottom) {
+  Terminal t;
+  t.Start("toolkit_demo", {.args = {"console"}});
+  ASSERT_TRUE(t.WaitForText(0, 24, "neu "));
+  harness::Legend legend;
+  std::vector<std::string> text, attrs;
+  for (int row = 0; row < 25; ++row) {
+    char line[81];
+    if (row < 24)
+      std::snprintf(line, sizeof line, "Zeile %2d%72s", row + 1, "");
+    else
+      std::snprintf(line, sizeof line, "%-80s", "neu");
+    text.push_back(line);
+    // After the scroll each row shows what was the row below it; the new
+    // bottom row takes the colour of the old one.
+    char marker = static_cast<char>('a' + row);
+    legend[marker] = demo::ConsoleAttr(row < 24 ? row + 1 : 24);
+    attrs.push_back(std::string(80, marker));
+  }
+  EXPECT_TRUE(t.Matches(0, 0, text, attrs, legend));
+  EXPECT_EQ(t.CursorState().col, 3);
+  EXPECT_EQ(t.CursorState().row, 24);
+}
+
 TEST(Toolkit, EveryNamedKeyGivesZeroThenItsScanCode) {
   struct Case {
     Key key;
@@ -270,6 +294,37 @@ TEST(Toolkit, TypedTextArrivesAsCp437Codes) {
   ASSERT_NO_FATAL_FAILURE(StartEcho(t));
   t.Type("äöüÄÖÜßa1 ");
   EXPECT_TRUE(KeysEnd(t, 10, {132, 148, 129, 142, 153, 154, 225, 97, 49, 32}));
+}
+
+TEST(Toolkit, ControlBytesArriveAsTheirCodes) {
+  struct Case {
+    const char* bytes;
+    int code;
+  };
+  // Ctrl-C is a key here (the demo does not treat it as Ctrl-Break); ^H is
+  // Backspace like DEL; a line feed is Enter like a carriage return.
+  const Case cases[] = {{"\x03", 3}, {"\x08", 8}, {"\n", 13}, {"\x01", 1}};
+  Terminal t;
+  ASSERT_NO_FATAL_FAILURE(StartEcho(t));
+  int count = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    t.Send(c.bytes);
+    ASSERT_TRUE(KeysEnd(t, ++count, {c.code}));
+  }
+}
+
+TEST(Toolkit, KbdPressedAfterTheZeroSeesOnlyAWaitingKey) {
+  Terminal t;
+  ASSERT_NO_FATAL_FAILURE(StartEcho(t));
+  t.Press(Key::F2);
+  ASSERT_TRUE(KeysEnd(t, 2, {0, 60}));
+  EXPECT_TRUE(t.WaitForText(0, demo::PressedRow, "P    0 "));
+  // Two extended keys in one write: after the first 0 the second key is
+  // already waiting, after the second 0 nothing is.
+  t.Send(harness::KeySequence(Key::F2) + harness::KeySequence(Key::F3));
+  ASSERT_TRUE(KeysEnd(t, 6, {0, 60, 0, 61}));
+  EXPECT_TRUE(t.WaitForText(0, demo::PressedRow, "P    1 "));
 }
 
 TEST(Toolkit, PressAndReleaseInOneWriteAreBothSeen) {

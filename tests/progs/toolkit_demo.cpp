@@ -5,10 +5,13 @@
 //   toolkit_demo box     desktop, boxes, frames, shadows, hot text, console text
 //   toolkit_demo slots   a different screen saved into each slot, then blank;
 //                        keys 1 4 5 6 restore that slot, c clears
+//   toolkit_demo console rows of colour written through the console output,
+//                        scrolled up by a line feed on row 24
 //   toolkit_demo echo    blank, mouse on; every key code and mouse change echoed
 //
 // In "echo" and "grid" each KbdRead code is echoed on row 23 and every
-// MousePoll change on row 24. In every mode F10 twice in a row ends the
+// MousePoll change on row 24; row 22 counts the extended keys after whose 0
+// KbdPressed already saw another key waiting. In every mode F10 twice in a row ends the
 // program; apart from the keys of "slots" no key is a command, so every
 // named key can be echoed.
 #include <cstdlib>
@@ -26,6 +29,7 @@ uint8_t lastKeys[demo::KeysShown];
 long keyCount = 0;
 MouseState lastMouse[demo::MouseChangesShown];
 long mouseCount = 0;
+long pressedAfterZero = 0;
 
 void DrawGrid() {
   ScrClear();
@@ -63,6 +67,19 @@ void DrawBox() {
   ScrWriteConsole("Zeile eins\r\nZweite Zeile"_cp);
 }
 
+void DrawConsole() {
+  for (int row = 0; row < 25; ++row)
+    ScrFillBox(0, static_cast<uint8_t>(row), 79, static_cast<uint8_t>(row), demo::ConsoleAttr(row));
+  ScrGoto(1, 1);
+  for (int row = 0; row < 25; ++row) {
+    ScrWriteConsole("Zeile "_cp);
+    ScrWriteConsole(NumberText(row, 2));
+    if (row < 24) ScrWriteConsole("\r\n"_cp);
+  }
+  // The line feed on row 24 scrolls everything up one row.
+  ScrWriteConsole("\r\nneu"_cp);
+}
+
 void DrawSlots() {
   for (int slot : demo::Slots) {
     for (int row = 0; row < 25; ++row)
@@ -89,6 +106,13 @@ void ShowKeys() {
   long shown = keyCount < demo::KeysShown ? keyCount : demo::KeysShown;
   for (long i = 0; i < shown; ++i) line.Append(NumberText(lastKeys[demo::KeysShown - shown + i], 4));
   WriteRow(demo::KeyRow, line);
+}
+
+void ShowPressed() {
+  Text line;
+  line.Append('P');
+  line.Append(NumberText(pressedAfterZero, 5));
+  WriteRow(demo::PressedRow, line);
 }
 
 void ShowMouse() {
@@ -146,6 +170,8 @@ int main(int argc, char** argv) {
     DrawGrid();
   else if (std::strcmp(mode, "box") == 0)
     DrawBox();
+  else if (std::strcmp(mode, "console") == 0)
+    DrawConsole();
   else if (std::strcmp(mode, "slots") == 0)
     DrawSlots();
   else
@@ -158,6 +184,7 @@ int main(int argc, char** argv) {
   if (echo) {
     ShowKeys();
     ShowMouse();
+    ShowPressed();
   }
   for (;;) {
     bool busy = false;
@@ -172,8 +199,10 @@ int main(int argc, char** argv) {
     if (KbdPending == 1 || KbdPressed()) {
       uint8_t code = KbdRead();
       RecordKey(code);
+      if (code == 0 && KbdPending == 1 && KbdPressed()) ++pressedAfterZero;
       if (echo) {
         ShowKeys();
+        ShowPressed();
       } else if (code == '1' || code == '4' || code == '5' || code == '6') {
         ScrRestore(static_cast<uint8_t>(code - '0'));
       } else if (code == 'c') {

@@ -17,10 +17,14 @@ constexpr uint8_t ColourLetter(int colour) { return static_cast<uint8_t>('A' + c
 constexpr uint8_t ColourBackgroundLetter(int colour) { return static_cast<uint8_t>('a' + colour); }
 
 // "echo": the key codes and the mouse changes, newest last.
+constexpr int PressedRow = 22;
 constexpr int KeyRow = 23;
 constexpr int MouseRow = 24;
 constexpr int KeysShown = 12;
 constexpr int MouseChangesShown = 6;
+
+// "console": the colours of the rows the console text lands in.
+constexpr uint8_t ConsoleAttr(int row) { return static_cast<uint8_t>((row % 7 + 1) * 16 + 14); }
 
 // "slots": a different full screen for each save slot.
 constexpr uint8_t SlotChar(int slot, int col, int row) {
