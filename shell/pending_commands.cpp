@@ -17,10 +17,8 @@ bool FileMenuExtendedKey(uint8_t) { return false; }
 bool FileMenuKey(uint8_t) { return false; }
 bool ItemOpen() { return false; }
 bool ItemNew() { return false; }
-bool ItemSave() { return false; }
 bool ItemSaveAs() { return false; }
 bool ItemPrint() { return false; }
 bool ItemPort() { return false; }
 bool ConfirmSave() { return false; }
 Text SaveUnnamed() { return "0"_cp; }
-void ExitPath() {}
