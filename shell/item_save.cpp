@@ -1,5 +1,6 @@
 #include "files/program_file.h"
 #include "lang/checker.h"
+#include "lang/error_messages.h"
 #include "shell/commands.h"
 #include "shell/editor.h"
 #include "shell/main_program.h"
@@ -11,7 +12,7 @@ namespace {
 // the save question still protects it.
 void ReportSaveFailure() {
   ScrSave(SaveSlotError);
-  ShowErrorBox(12, " Datei nicht gespeichert "_cp, 0);
+  ShowErrorBox(ErrNotSaved, MsgNotSaved, 0);
   WaitEscOrEnter();
   ScrRestore(SaveSlotError);
 }
