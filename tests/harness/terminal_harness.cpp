@@ -238,6 +238,10 @@ void Terminal::Start(const std::string& program, const LaunchOptions& options) {
   vterm_screen_reset(screen_, 1);
 
   std::string path = program.find('/') == std::string::npos ? BinDir() + "/" + program : program;
+  if (access(path.c_str(), X_OK) != 0) {
+    ADD_FAILURE() << "cannot run " << path << ": " << std::strerror(errno);
+    return;
+  }
 
   // Everything the child needs is built before the fork.
   std::vector<std::string> argStore{path};
