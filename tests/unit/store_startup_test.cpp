@@ -169,6 +169,31 @@ TEST_F(CommandLine, EmptyFileGivesLastLineZero) {
   EXPECT_EQ(LastLine, 0);
 }
 
+TEST_F(CommandLine, LoadOfAnUnreadableFileKeepsTheProgram) {
+  WriteFile("motor.kvx", "U E1\r\n");
+  StartEditor("motor");
+  Type("X");
+  RunKeys();
+  ScrSave(SaveSlotBase);
+  std::filesystem::create_directories("GONE.KVX");
+  for (const Text& n : {"NOTHERE.KVX"_cp, "GONE.KVX"_cp, "0"_cp, Text{}}) {
+    LoadSequence(n);
+    EXPECT_EQ(Str(EditorState.FileName), "MOTOR.KVX");
+    EXPECT_EQ(Line(1), Padded("XU E1"));
+    EXPECT_EQ(EditorState.Modified, 1);
+    EXPECT_EQ(LastLine, 1);
+  }
+}
+
+TEST_F(CommandLine, SaveLeavesAFileTheUserMayNotWrite) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes every file";
+  WriteFile("RO.KVX", "OLD\r\n");
+  chmod("RO.KVX", 0444);
+  SetLine(1, "NEW");
+  EXPECT_FALSE(SaveProgramFile("RO.KVX"_cp));
+  EXPECT_EQ(ReadFile("RO.KVX"), "OLD\r\n");
+}
+
 TEST_F(CommandLine, DirectoryWithTheNameIsNoProgram) {
   std::filesystem::create_directories("PROG.KVX");
   StartEditor("prog");
@@ -220,8 +245,12 @@ TEST_F(CommandLine, F2OnUnnamedProgramAsksForAName) {
   StartEditor();
   Type("X");
   RunKeys();
-  Ext(60);  // the name entry answers cancel until it exists
-  RunKeys();
+  // Esc leaves the name entry; a stand-in that asks nothing leaves it unread.
+  Ext(60);
+  Key(27);
+  MainLoopPass();
+  PlatScriptClear();
+  MainLoopPass();
   EXPECT_EQ(EditorState.Named, 0);
   EXPECT_EQ(EditorState.Modified, 1);
 }
@@ -275,11 +304,18 @@ TEST(ExitPathTest, UnsavedChangesKeepTheProgramRunning) {
   StartEditor();
   Type("U E1");
   RunKeys();
+  // EXIT answers the save question; a stand-in that asks nothing leaves the
+  // key unread.
   BreakRequest = 1;
-  MainLoopPass();  // the save question answers cancel until it exists
+  Key('e');
+  MainLoopPass();
+  PlatScriptClear();
   EXPECT_EQ(BreakRequest, 0);
   Ext(18);
-  RunKeys();
+  Key('e');
+  MainLoopPass();
+  PlatScriptClear();
+  MainLoopPass();
   EXPECT_EQ(Line(1), Padded("U E1"));
   EXPECT_EQ(EditorState.Modified, 1);
 }
