@@ -1,12 +1,16 @@
 // What the terminal costs: bytes and time of a whole frame and of one
 // changed cell, and how fast the decoder eats input.
 #include <benchmark/benchmark.h>
+#include <pty.h>
+#include <unistd.h>
 
 #include <string>
 
 #include "platform/key_decoder.h"
 #include "platform/platform.h"
 #include "platform/renderer.h"
+#include "platform/session.h"
+#include "platform/terminal.h"
 #include "platform/video.h"
 #include "ui/screen.h"
 
@@ -122,5 +126,40 @@ void BM_DecodeTypedText(benchmark::State& s) {
   s.SetBytesProcessed(static_cast<int64_t>(s.iterations() * input.size()));
 }
 BENCHMARK(BM_DecodeTypedText);
+
+}  // namespace
+
+namespace {
+
+// The simulator asks once per step whether a key waits: on a real terminal
+// (a pseudo-terminal here) that must stay cheap.
+void BM_KeyWaitingOnATerminal(benchmark::State& s) {
+  int master, slave;
+  winsize ws = {25, 80, 0, 0};
+  if (openpty(&master, &slave, nullptr, nullptr, &ws) != 0) {
+    s.SkipWithError("no pseudo-terminal");
+    return;
+  }
+  int savedIn = dup(0), savedOut = dup(1);
+  dup2(slave, 0);
+  dup2(slave, 1);
+  SessionOptions options;
+  bool started = SessionStart(options);
+  uint64_t calls = 0;
+  for (auto _ : s) {
+    benchmark::DoNotOptimize(TermKeyWaiting());
+    ++calls;
+  }
+  if (started) SessionEnd();
+  dup2(savedIn, 0);
+  dup2(savedOut, 1);
+  close(savedIn);
+  close(savedOut);
+  close(slave);
+  close(master);
+  PlatStartHeadless();
+  if (!started) s.SkipWithError("session did not start");
+}
+BENCHMARK(BM_KeyWaitingOnATerminal);
 
 }  // namespace

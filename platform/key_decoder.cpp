@@ -193,13 +193,45 @@ BiosKey PlainKey(uint8_t b) {
   }
 }
 
+// CP437 codes by code point, sorted, for a binary search: typing speed is
+// no concern, but a paste or a mouse drag should cost little.
+struct ReverseTable {
+  char32_t cp[256];
+  uint8_t code[256];
+  int count = 0;
+  ReverseTable() {
+    for (int c = 1; c < 256; ++c) {
+      if (UnicodeToCp437(Cp437ToUnicode[c]) != c) continue;
+      int i = count++;
+      while (i > 0 && cp[i - 1] > Cp437ToUnicode[c]) {
+        cp[i] = cp[i - 1];
+        code[i] = code[i - 1];
+        --i;
+      }
+      cp[i] = Cp437ToUnicode[c];
+      code[i] = static_cast<uint8_t>(c);
+    }
+  }
+  int Find(char32_t u) const {
+    int lo = 0, hi = count;
+    while (lo < hi) {
+      int mid = (lo + hi) / 2;
+      if (cp[mid] < u) lo = mid + 1;
+      else hi = mid;
+    }
+    if (lo < count && cp[lo] == u) return code[lo];
+    return UnicodeToCp437(u);  // the few code points with a second spelling
+  }
+};
+const ReverseTable reverse;
+
 Token Utf8Token(const uint8_t* s, size_t n, size_t offset) {
   char32_t cp;
   int k = DecodeUtf8(s + offset, n - offset, &cp);
   if (k == 0) return Incomplete();
   size_t used = offset + static_cast<size_t>(k);
   if (cp == 0xFFFD || offset > 0) return Drop(used);
-  int code = UnicodeToCp437(cp);
+  int code = reverse.Find(cp);
   if (code < 0) return Drop(used);
   return KeyToken(used, {static_cast<uint8_t>(code), 0});
 }
@@ -376,6 +408,10 @@ Token NextToken(const uint8_t* s, size_t n) {
 void ApplyMouse(const MouseToken& m, MouseQueue& mouse) {
   if (m.button & 64) return;  // the wheel, and buttons 8 to 11
   if (m.button & 128) return;
+  // A terminal larger than the screen reports clicks beside it; the DOS
+  // pointer never gets there, so such a press must not land on the edge.
+  bool outside = m.col >= 80 || m.row >= 25;
+  if (outside && !m.release && !(m.button & 32)) return;
   MouseReport r = mouse.last;
   int col = m.col < 0 ? 0 : (m.col > 79 ? 79 : m.col);
   int row = m.row < 0 ? 0 : (m.row > 24 ? 24 : m.row);

@@ -142,6 +142,9 @@ size_t RenderFrame(RenderState& st, const VideoPage& page, CursorShape shape,
   for (int r = 0; r < VidRows; ++r) {
     const uint8_t* ch = page.ch[r];
     const uint8_t* at = page.attr[r];
+    if (st.valid && std::memcmp(st.ch[r], ch, VidColumns) == 0 &&
+        std::memcmp(st.attr[r], at, VidColumns) == 0)
+      continue;
     for (int c = 0; c < VidColumns; ++c) {
       if (st.valid && st.ch[r][c] == ch[c] && st.attr[r][c] == at[c]) continue;
       HideCursor(st, o);

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -196,7 +197,12 @@ bool SessionStart(const SessionOptions& options) {
     return false;
   }
   inFd = STDIN_FILENO;
-  outFd = isatty(STDOUT_FILENO) ? STDOUT_FILENO : STDIN_FILENO;
+  // Standard output sent elsewhere: the screen still goes to the terminal.
+  outFd = STDOUT_FILENO;
+  if (!isatty(outFd)) {
+    outFd = open("/dev/tty", O_WRONLY | O_CLOEXEC);
+    if (outFd < 0) outFd = STDIN_FILENO;
+  }
   outputDead = false;
   ReadTerminalKind();
   rawModes = RawModes(options.interruptIsBreak);
@@ -246,6 +252,7 @@ void SessionResume() {
   SignalsChildRuns(false);
   Signals.stop = false;
   Signals.continued = false;
+  Signals.resized = false;
   TakeTerminal();
   TermInputRetaken();
   Flush(true);
@@ -290,10 +297,9 @@ void SessionService() {
 }
 
 void SessionHangUp() {
-  if (!hangupRunning) {
-    hangupRunning = true;
-    if (rescueRoutine) rescueRoutine();
-  }
+  if (hangupRunning) return;
+  hangupRunning = true;
+  if (rescueRoutine) rescueRoutine();
   if (active) {
     // The terminal may be gone: a failing write must not block the exit.
     if (!suspended) GiveBackTerminal();
@@ -303,7 +309,10 @@ void SessionHangUp() {
   std::exit(0);
 }
 
+bool SessionHangingUp() { return hangupRunning; }
+
 void SessionMouseReporting(bool on) {
+  bool was = mouseOn;
   mouseOn = on;
-  if (SessionLive() && on) WriteText(MouseOnSequence);
+  if (SessionLive() && on && !was) WriteText(MouseOnSequence);
 }

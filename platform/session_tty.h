@@ -8,8 +8,10 @@ int SessionInputFd();
 // Acts on what the signal handlers noted: resize, Ctrl-Z, continue, hang-up.
 void SessionService();
 // The terminal is gone or the program was told to end: rescue once, give the
-// terminal back if it is still there, exit with code 0. Does not return.
-[[noreturn]] void SessionHangUp();
+// terminal back if it is still there, exit with code 0. Returns only when
+// called again while the rescue runs, which then finishes first.
+void SessionHangUp();
+bool SessionHangingUp();
 // Mouse reporting as the terminal should have it (kept across a child).
 void SessionMouseReporting(bool on);
 

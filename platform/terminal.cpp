@@ -46,7 +46,11 @@ void ReadInput(int timeoutMs) {
       size_t want = static_cast<size_t>(room < 16 ? 16 : room);
       ssize_t n = read(SessionInputFd(), readBuffer, want);
       if (n > 0) {
-        DecoderFeed(decoder, readBuffer, static_cast<size_t>(n), PlatMonotonicMicros(), keys, mice);
+        // An Esc read earlier and left alone past its timeout was a lone Esc,
+        // whatever follows it now.
+        uint64_t now = PlatMonotonicMicros();
+        DecoderExpire(decoder, now, keys);
+        DecoderFeed(decoder, readBuffer, static_cast<size_t>(n), now, keys, mice);
       } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
         SessionHangUp();
       }
@@ -85,7 +89,9 @@ BiosKey TermKeyTake() {
   BiosKey k;
   for (;;) {
     SessionService();
-    if (!SessionLive()) return {27, 1};  // no terminal to wait on
+    // No terminal to wait on (or it is going away while the rescue runs):
+    // Esc, the answer that cancels.
+    if (!SessionLive() || SessionHangingUp()) return {27, 1};
     if (KeyQueuePop(keys, &k)) {
       SessionFlush(false);
       return k;
@@ -97,11 +103,16 @@ BiosKey TermKeyTake() {
 
 bool TermMouseReset() {
   if (!SessionLive()) return false;
-  mouseReporting = true;
-  SessionMouseReporting(true);
-  // A reset driver puts its pointer in the middle of the screen.
-  mouseNow = {320, 96, false, false};
-  MouseQueueClear(mice, mouseNow);
+  if (!mouseReporting) {
+    // A reset driver puts its pointer in the middle of the screen. Later
+    // resets (the print dialog resets on every pass) change nothing: the
+    // terminal knows where the pointer really is, and a button held down
+    // stays down, as the hardware under a DOS driver does.
+    mouseReporting = true;
+    SessionMouseReporting(true);
+    mouseNow = {320, 96, false, false};
+    MouseQueueClear(mice, mouseNow);
+  }
   return true;
 }
 

@@ -49,6 +49,15 @@ TEST(Session, NormalEndGivesTheTerminalBack) {
   EXPECT_TRUE(GivenBack(t));
 }
 
+TEST(Session, ExitWithoutSessionEndGivesTheTerminalBackToo) {
+  Terminal t;
+  StartProbe(t, "break");
+  t.Type("e");
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 0);
+  EXPECT_TRUE(GivenBack(t));
+}
+
 TEST(Session, HangupAndTerminationRescueOnceAndEndWithZero) {
   for (int sig : {SIGHUP, SIGTERM}) {
     Terminal t;
@@ -108,14 +117,15 @@ TEST(Session, CtrlZGivesTheTerminalBackAndComesBackRedrawn) {
   StartProbe(t, "break");
   size_t before = t.Output().size();
   t.Send("\x1a");
+  ASSERT_TRUE(t.WaitUntil([&] { return t.Output().find("\x1b[?1049l", before) != std::string::npos; }));
   // Started without a shell, the process group is orphaned and the stop is
-  // discarded; what counts is the road out and back in.
+  // discarded; a continue (sent only now: it would discard a stop still
+  // pending) is what a shell's fg sends.
   t.Signal(SIGCONT);
   ASSERT_TRUE(t.WaitUntil([&] {
-    std::string out = t.Output().substr(before);
-    size_t left = out.find("\x1b[?1049l");
-    return left != std::string::npos && out.find("\x1b[?1049h", left) != std::string::npos &&
-           out.find("PROBE", left) != std::string::npos;
+    size_t left = t.Output().find("\x1b[?1049l", before);
+    size_t back = t.Output().find("\x1b[?1049h", left);
+    return back != std::string::npos && t.Output().find("PROBE", back) != std::string::npos;
   }));
   ASSERT_TRUE(t.WaitForText(1, 0, "PROBE"));
   EXPECT_TRUE(t.AltScreen());
@@ -146,6 +156,25 @@ TEST(Session, ChildGetsTheOriginalModesAndDefaultSignalsThenTheScreenComesBack) 
   EXPECT_EQ(t.Mouse(), harness::MouseMode::Off);
   before[1] = t.Snapshot()[1];  // the key row shows the 's'
   EXPECT_TRUE(t.MatchesCells(before));
+}
+
+TEST(Session, MouseResetOnEveryPassLosesNoClickAndSwitchesReportsOnOnce) {
+  Terminal t;
+  StartProbe(t, "mouse");
+  ASSERT_EQ(t.Mouse(), harness::MouseMode::Drag);
+  ASSERT_TRUE(t.PrivateMode(1006));
+  for (int i = 1; i <= 3; ++i) {
+    t.Click(Terminal::PixelOfColumn(10), Terminal::PixelOfRow(3));
+    ASSERT_TRUE(t.WaitForText(1, 3, "LEFT     " + std::to_string(i)));
+  }
+  t.Click(Terminal::PixelOfColumn(20), Terminal::PixelOfRow(5), harness::Button::Right);
+  ASSERT_TRUE(t.WaitForText(1, 4, "RIGHT    1"));
+  size_t first = t.Output().find("\x1b[?1002h");
+  EXPECT_EQ(t.Output().find("\x1b[?1002h", first + 1), std::string::npos)
+      << "a reset on every pass must not flood the terminal";
+  t.Type("q");
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_TRUE(GivenBack(t));
 }
 
 TEST(Session, NoTerminalAtStandardInputEndsWithOneLineAndZero) {

@@ -4,9 +4,12 @@
 //
 //   session_probe break   Ctrl-C is Ctrl-Break (counted on row 2)
 //   session_probe key     Ctrl-C arrives as key 3
+//   session_probe mouse   polls and resets the mouse on every pass, as the
+//                         print dialog does; counts presses of each button
+//   session_probe busy    counts passes on row 4 without ever idling
 //
 // Keys: q ends, s runs a child shell command (writes child_modes.txt),
-// v raises SIGSEGV, a calls abort(). SIGHUP and SIGTERM append a line to
+// v raises SIGSEGV, a calls abort(), e calls exit(0) without SessionEnd. SIGHUP and SIGTERM append a line to
 // rescued.txt through the rescue routine.
 #include <sys/wait.h>
 #include <unistd.h>
@@ -65,13 +68,29 @@ int main(int argc, char** argv) {
   ScrWriteText(1, 0, 31, "PROBE"_cp);
   ScrGoto(1, 5);
   long breaks = 0;
+  bool mouse = argc > 1 && std::strcmp(argv[1], "mouse") == 0;
+  bool busy = argc > 1 && std::strcmp(argv[1], "busy") == 0;
+  if (mouse) MouseReset();
+  long leftPresses = 0, rightPresses = 0, passes = 0;
+  bool wasLeft = false, wasRight = false;
   for (;;) {
+    if (mouse) {
+      uint16_t x, y;
+      bool left, right;
+      MousePoll(&x, &y, &left, &right);
+      MouseReset();
+      if (left && !wasLeft) Show(3, "LEFT "_cp, ++leftPresses);
+      if (right && !wasRight) Show(4, "RIGHT"_cp, ++rightPresses);
+      wasLeft = left;
+      wasRight = right;
+    }
+    if (busy) Show(4, "PASS "_cp, ++passes % 100000);
     if (breakFlag) {
       breakFlag = 0;
       Show(2, "BREAK"_cp, ++breaks);
     }
     if (!KbdPressed()) {
-      KbdIdle();
+      if (!busy) KbdIdle();
       continue;
     }
     uint8_t c = KbdRead();
@@ -81,6 +100,7 @@ int main(int argc, char** argv) {
     if (c == 's') RunChild();
     if (c == 'v') raise(SIGSEGV);
     if (c == 'a') std::abort();
+    if (c == 'e') std::exit(0);  // leaves without SessionEnd
   }
   SessionEnd();
   return 0;

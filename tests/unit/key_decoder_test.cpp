@@ -60,6 +60,10 @@ const std::vector<KeyCase> KeyCases = {
     {"umlauts", "\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x84\xc3\x96\xc3\x9c\xc3\x9f",
      {C(132), C(148), C(129), C(142), C(153), C(154), C(225)}},
     {"box drawing char", "\xe2\x95\x90", {C(205)}},
+    {"glyph of a low code", "\xe2\x98\xba", {C(1)}},
+    {"house glyph", "\xe2\x8c\x82", {C(127)}},
+    {"greek beta for sharp s", "\xce\xb2", {C(225)}},
+    {"no-break space", "\xc2\xa0", {C(255)}},
     {"no CP437 form dropped", "a\xe2\x82\xac" "b", {C('a'), C('b')}},  // euro sign
     {"malformed UTF-8 dropped", "a\xff" "b", {C('a'), C('b')}},
     // cursor keys: xterm normal, application (SS3), modified
@@ -350,11 +354,16 @@ TEST_F(MouseDecoderTest, ManyClicksInOneBurstAreAllSeen) {
   EXPECT_EQ(presses, 20);
 }
 
-TEST_F(MouseDecoderTest, PositionsOutsideTheScreenAreClamped) {
+TEST_F(MouseDecoderTest, BesideTheScreenMotionIsClampedAndPressesAreIgnored) {
   Feed("\x1b[<35;200;90M");
   MouseReport r = Poll();
   EXPECT_EQ(r.x, 79 * 8);
   EXPECT_EQ(r.y, 24 * 8);
+  Feed("\x1b[<0;100;10M");
+  EXPECT_FALSE(Poll().left) << "a press beside the screen is no click on its edge";
+  Feed("\x1b[<0;10;10M\x1b[<32;100;10M\x1b[<0;100;10m");
+  EXPECT_TRUE(Poll().left);
+  EXPECT_FALSE(Poll().left) << "a release beside the screen still releases";
 }
 
 }  // namespace
