@@ -344,7 +344,9 @@ void Terminal::WriteAll(const std::string& bytes) {
 
 void Terminal::OnTermOutput(const char* bytes, size_t len) {
   // Answers to the program's queries (device attributes, cursor reports).
-  WriteAll(std::string(bytes, len));
+  // They are sent once libvterm has finished the input at hand: writing may
+  // have to read, and libvterm must not be fed from inside its callback.
+  pendingAnswers_.append(bytes, len);
 }
 
 void Terminal::OnTermProp(int prop, const void* value) {
@@ -407,6 +409,11 @@ void Terminal::Feed(const char* bytes, size_t len) {
   vterm_input_write(vt_, bytes, len);
   vterm_screen_flush_damage(screen_);
   lastOutputMs_ = NowMs();
+  if (!pendingAnswers_.empty() && master_ >= 0) {
+    std::string answers;
+    answers.swap(pendingAnswers_);
+    WriteAll(answers);
+  }
 }
 
 void Terminal::Pump(int ms) {

@@ -232,7 +232,7 @@ class Terminal {
   std::string modeParse_;  // an unfinished CSI ? ... sequence
   int modeState_ = 0;
   std::string output_;
-  std::string pendingAnswers_;  // terminal answers before the pty exists
+  std::string pendingAnswers_;  // terminal answers not yet written
   long long lastOutputMs_ = 0;
 };
 
