@@ -13,8 +13,6 @@ namespace {
 #ifdef KALVEX_HAVE_CUPS
 struct PrintJob {
   cups_dest_t* dest = nullptr;
-  http_t* http = nullptr;
-  cups_dinfo_t* info = nullptr;
   int jobId = 0;
   bool documentOpen = false;
   bool failed = false;
@@ -22,19 +20,18 @@ struct PrintJob {
 PrintJob job;
 
 void Release() {
-  if (job.info) cupsFreeDestInfo(job.info);
-  if (job.http) httpClose(job.http);
   if (job.dest) cupsFreeDests(1, job.dest);
   job = PrintJob{};
 }
 
 // A job that cannot be finished must not stay half-open in the queue.
 void Abandon() {
-  if (job.jobId > 0 && job.http) cupsCancelDestJob(job.http, job.dest, job.jobId);
+  if (job.jobId > 0) cupsCancelJob2(CUPS_HTTP_DEFAULT, job.dest->name, job.jobId, 0);
   Release();
 }
 
 bool StartJob() {
+  // No default destination also covers a print server out of reach.
   job.dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
   if (!job.dest) return false;
   const char* accepting =
@@ -43,25 +40,13 @@ bool StartJob() {
     Release();
     return false;
   }
-  job.http = cupsConnectDest(job.dest, CUPS_DEST_FLAGS_NONE, 10000, nullptr, nullptr, 0,
-                             nullptr, nullptr);
-  if (!job.http) {
+  job.jobId = cupsCreateJob(CUPS_HTTP_DEFAULT, job.dest->name, "Kalvex", 0, nullptr);
+  if (job.jobId <= 0) {
     Release();
     return false;
   }
-  job.info = cupsCopyDestInfo(job.http, job.dest);
-  if (!job.info) {
-    Release();
-    return false;
-  }
-  if (cupsCreateDestJob(job.http, job.dest, job.info, &job.jobId, "Kalvex", 0, nullptr) >
-          IPP_STATUS_OK_CONFLICTING ||
-      job.jobId <= 0) {
-    Release();
-    return false;
-  }
-  if (cupsStartDestDocument(job.http, job.dest, job.info, job.jobId, "Kalvex", CUPS_FORMAT_TEXT,
-                            0, nullptr, 1) != HTTP_STATUS_CONTINUE) {
+  if (cupsStartDocument(CUPS_HTTP_DEFAULT, job.dest->name, job.jobId, "Kalvex", CUPS_FORMAT_TEXT,
+                        1) != HTTP_STATUS_CONTINUE) {
     Abandon();
     return false;
   }
@@ -88,7 +73,7 @@ bool PrinterWriteLine(const uint8_t* text, size_t len) {
     out.append(buf, static_cast<size_t>(k));
   }
   out += "\r\n";
-  if (cupsWriteRequestData(job.http, out.data(), out.size()) != HTTP_STATUS_CONTINUE) {
+  if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, out.data(), out.size()) != HTTP_STATUS_CONTINUE) {
     job.failed = true;
     return false;
   }
@@ -106,7 +91,7 @@ bool PrinterEndJob() {
     Release();
     return true;
   }
-  ipp_status_t status = cupsFinishDestDocument(job.http, job.dest, job.info);
+  ipp_status_t status = cupsFinishDocument(CUPS_HTTP_DEFAULT, job.dest->name);
   bool ok = !job.failed && status <= IPP_STATUS_OK_CONFLICTING;
   if (ok)
     Release();

@@ -24,6 +24,7 @@ namespace {
 class ConfirmSaveTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    Watchdog();
     PlatStartHeadless();
     KbdReset();
     ParamDone = 1;

@@ -18,6 +18,7 @@ namespace {
 class OpenDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    Watchdog();
     PlatStartHeadless();
     KbdReset();
   }

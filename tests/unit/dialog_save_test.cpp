@@ -17,6 +17,7 @@ namespace {
 class SaveAsTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    Watchdog();
     PlatStartHeadless();
     KbdReset();
     ScrDesktop();

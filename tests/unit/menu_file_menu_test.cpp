@@ -16,6 +16,7 @@ namespace {
 class FileMenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    Watchdog();
     PlatStartHeadless();
     KbdReset();
     ScrDesktop();

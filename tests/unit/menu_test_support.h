@@ -11,6 +11,10 @@
 
 namespace menutest {
 
+// The dialogs poll until they get the key they wait for; a test whose script
+// runs dry would spin for ever, so it is ended loudly instead.
+inline void Watchdog() { alarm(60); }
+
 inline uint8_t Ch(int row, int col) { return VideoPages[0].ch[row][col]; }
 inline uint8_t Attr(int row, int col) { return VideoPages[0].attr[row][col]; }
 
