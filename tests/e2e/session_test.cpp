@@ -177,6 +177,23 @@ TEST(Session, MouseResetOnEveryPassLosesNoClickAndSwitchesReportsOnOnce) {
   EXPECT_TRUE(GivenBack(t));
 }
 
+TEST(Session, EightColourTerminalShowsBrightTextBold) {
+  struct Case {
+    const char* term;
+    uint8_t attr;
+    bool bold;
+  };
+  // PROBE is white (15) on blue.
+  for (Case c : {Case{"xterm", 0x17, true}, Case{"xterm-256color", 0x1F, false}}) {
+    Terminal t;
+    t.Start("session_probe", {.args = {"break"}, .env = {{"TERM", c.term}}});
+    ASSERT_TRUE(t.WaitForText(1, 0, "PROBE")) << c.term;
+    EXPECT_EQ(t.At(1, 0).attr, c.attr) << c.term;
+    EXPECT_EQ(t.At(1, 0).bold, c.bold) << c.term;
+    EXPECT_EQ(t.At(0, 0).bold, false) << c.term << ": light grey is no bright colour";
+  }
+}
+
 TEST(Session, NoTerminalAtStandardInputEndsWithOneLineAndZero) {
   int err[2];
   ASSERT_EQ(pipe(err), 0);
