@@ -35,5 +35,5 @@ uint8_t PlatTickHundredths() {
   // DOS counts 1573040 ticks a day (18.2065 per second) and reports the
   // hundredths of the time those ticks make.
   uint64_t ticks = static_cast<uint64_t>(static_cast<double>(PlatMonotonicMicros()) * 18.2065e-6);
-  return static_cast<uint8_t>(ticks * 10000 / 182065 % 100);
+  return static_cast<uint8_t>(ticks * 1000000 / 182065 % 100);
 }

@@ -93,6 +93,7 @@ TimeOfDay ScriptTimeOfDay() { return timeOfDay; }
 CalendarDate ScriptDate() { return date; }
 
 uint8_t ScriptTickHundredths() {
-  // The hundredths that DOS derives from its tick count: 5 or 6 apart.
-  return static_cast<uint8_t>((static_cast<uint64_t>(ticks) * 10000 / 182065) % 100);
+  // The hundredths that DOS derives from its tick count (ticks / 18.2065
+  // seconds): 5 or 6 apart.
+  return static_cast<uint8_t>((static_cast<uint64_t>(ticks) * 1000000 / 182065) % 100);
 }

@@ -1,21 +1,18 @@
 // Kalvex: editor, checker and simulator for instruction-list programs.
 #include "platform/session.h"
-#include "ui/input.h"
-#include "ui/screen.h"
+#include "shell/main_program.h"
+#include "shell/recovery.h"
 
-int main() {
+namespace {
+void Rescue() { WriteRecoveryFile(); }
+}  // namespace
+
+int main(int argc, char** argv) {
   SessionOptions options;
+  options.interruptIsBreak = true;
   if (!SessionStart(options)) return 0;
-  KbdReset();
-  ScrClear();
-  for (;;) {
-    if (!KbdPressed()) {
-      KbdIdle();
-      continue;
-    }
-    uint8_t c = KbdRead();
-    if (c == 0 && KbdRead() == 18) break;  // Alt-E
-  }
-  SessionEnd();
-  return 0;
+  SessionOnHangup(Rescue);
+  SetCommandLineArg(argc > 1 ? argv[1] : nullptr);
+  Startup();
+  MainLoop();
 }

@@ -1,0 +1,132 @@
+#include "files/print_listing.h"
+
+#include "files/screen_snapshot.h"
+#include "lang/checker.h"
+#include "lang/error_messages.h"
+#include "platform/clock.h"
+#include "platform/printer.h"
+#include "shell/store.h"
+#include "ui/input.h"
+#include "ui/screen.h"
+
+namespace {
+constexpr uint8_t FieldRow = 12;
+constexpr uint8_t FieldColumn = 14;
+
+void CloseDialog() {
+  ScrCursorOff();
+  SnapshotPut();
+  ScrCursorOn();
+}
+
+bool WriteLine(const Text& t) { return PrinterWriteLine(t.ch, t.len); }
+
+void ReportNotReady() {
+  ShowErrorBox(ErrPrinterNotReady, MsgPrinterNotReady, 0);
+  WaitEscOrEnter();
+}
+}  // namespace
+
+void PrintDialogDraw() {
+  ScrFillBox(12, 10, 66, 13, 119);
+  ScrDoubleFrame(12, 10, 66, 13, 127);
+  ScrShadowRow(14, 14, 68);
+  ScrShadowBox(67, 11, 68, 13);
+  ScrWriteText(18, 10, 113, " Drucken "_cp);
+  ScrWriteText(7, 11, 112, " Geben Sie eine Überschrift ein (max 51)"_cp);
+}
+
+Text PrintDialog() {
+  ScrCursorOff();
+  MouseHide();
+  SnapshotTake();
+  ScrCursorOn();
+  ScrSetCursor(0, 0, 0);
+  MouseShow();
+
+  PrintDialogDraw();
+  Text heading;
+  for (int i = 0; i < HeadingLength; ++i) heading.Append(' ');
+
+  int count = 0;
+  ScrCursorOn();
+  ScrPutCellAt(FieldColumn, FieldRow, ' ', 112, 0, 1);
+
+  for (;;) {
+    uint16_t x, y;
+    bool left, right;
+    MousePoll(&x, &y, &left, &right);
+    // The reset tells whether a mouse is there at all; it is asked only when
+    // the right button was seen down, which gives the same answer without
+    // resetting the driver on every pass.
+    if (right && MouseReset()) break;
+    ScrPutCellAt(static_cast<uint8_t>(FieldColumn + count), FieldRow, ' ', 112, 0, 1);
+    if (!KbdPressed()) {
+      KbdIdle();
+      continue;
+    }
+    uint8_t key = KbdRead();
+    if (key == 0) {
+      KbdRead();
+      continue;
+    }
+    if (key == 13) {
+      CloseDialog();
+      return heading;
+    }
+    if (key == 27) break;
+    if (key == 3) continue;
+    if (key == 8) {
+      if (count > 0) {
+        ScrPutCellAt(static_cast<uint8_t>(13 + count), FieldRow, ' ', 112, 0, 1);
+        heading.ch[count - 1] = ' ';
+        ScrSetCursor(0, FieldRow, static_cast<uint8_t>(13 + count));
+        --count;
+      }
+      continue;
+    }
+    if (count < HeadingLength) {
+      ++count;
+      ScrPutCellAt(static_cast<uint8_t>(13 + count), FieldRow, key, 112, 0, 1);
+      heading.ch[count - 1] = key;
+      ScrSetCursor(0, FieldRow, static_cast<uint8_t>(FieldColumn + count));
+    }
+  }
+  CloseDialog();
+  return "exit"_cp;
+}
+
+void PrintListing() {
+  Text heading = PrintDialog();
+  if (heading == "exit"_cp) return;
+
+  Text line = " Anlage : "_cp;
+  line.Append(heading);
+  if (!WriteLine(line)) {
+    PrinterEndJob();
+    ReportNotReady();
+    return;
+  }
+
+  LineNumber last = MaxLines;
+  while (last > 1 && StoreLine(last).At(1) == ' ') --last;
+
+  CalendarDate d = PlatDate();
+  Text date = " Datum  : "_cp;
+  date.Append(NumberText(d.day, 0));
+  date.Append('.');
+  date.Append(NumberText(d.month, 0));
+  date.Append('.');
+  date.Append(NumberText(d.year, 0));
+  bool ok = WriteLine(date);
+  ok = ok && WriteLine(Text{});
+
+  for (LineNumber k = 1; ok && k <= last; ++k) {
+    Text l = NumberText(k, 4);
+    l.Append(" : "_cp);
+    l.Append(StoreLine(k).AsText());
+    ok = WriteLine(l);
+  }
+  // A listing that broke off must not pass for a printed one.
+  if (!PrinterEndJob() || !ok) ReportNotReady();
+}

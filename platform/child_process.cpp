@@ -1,0 +1,128 @@
+#include "platform/child_process.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace {
+void Copy(const std::string& s, char* out, int n) {
+  if (n <= 0) return;
+  size_t k = s.size() < static_cast<size_t>(n - 1) ? s.size() : static_cast<size_t>(n - 1);
+  std::memcpy(out, s.data(), k);
+  out[k] = '\0';
+}
+
+// Hands the terminal's foreground to a process group. Changing it from a
+// process that is not in the foreground raises SIGTTOU unless blocked.
+void Foreground(int tty, pid_t group) {
+  if (tty < 0) return;
+  sigset_t block, old;
+  sigemptyset(&block);
+  sigaddset(&block, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &block, &old);
+  tcsetpgrp(tty, group);
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+}
+
+[[noreturn]] void StartInChild(const char* path, const char* const argv[], int tty, int report) {
+  setpgid(0, 0);
+  Foreground(tty, getpid());
+  // The program gets the signals as a freshly started one would.
+  const int defaults[] = {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD, SIGPIPE, SIGHUP,
+                          SIGTERM, SIGWINCH, SIGCONT};
+  for (int s : defaults) signal(s, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  execv(path, const_cast<char* const*>(argv));
+  int error = errno;
+  ssize_t ignored = write(report, &error, sizeof error);
+  (void)ignored;
+  _exit(127);
+}
+}  // namespace
+
+int ChildRun(const char* path, const char* const argv[]) {
+  int tty = isatty(STDIN_FILENO) ? STDIN_FILENO : -1;
+  pid_t ownGroup = getpgrp();
+  int pipeEnds[2];
+  if (pipe2(pipeEnds, O_CLOEXEC) != 0) return errno;
+
+  // While the child runs, the keyboard's signals are its business.
+  struct sigaction ignore = {}, oldInt = {}, oldQuit = {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGINT, &ignore, &oldInt);
+  sigaction(SIGQUIT, &ignore, &oldQuit);
+
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(pipeEnds[0]);
+    StartInChild(path, argv, tty, pipeEnds[1]);
+  }
+  close(pipeEnds[1]);
+  int result = 0;
+  if (pid < 0) {
+    result = errno;
+  } else {
+    setpgid(pid, pid);
+    Foreground(tty, pid);
+    int error = 0;
+    ssize_t got;
+    do {
+      got = read(pipeEnds[0], &error, sizeof error);
+    } while (got < 0 && errno == EINTR);
+    if (got == static_cast<ssize_t>(sizeof error)) result = error;
+
+    for (;;) {
+      int status = 0;
+      pid_t w = waitpid(pid, &status, WUNTRACED);
+      if (w < 0 && errno == EINTR) continue;
+      if (w < 0 || !WIFSTOPPED(status)) break;
+      // The child was stopped from the keyboard: stop with it, so that the
+      // shell that started us sees the whole job stopped; when it continues
+      // us, the child gets the terminal back and goes on. Without a shell
+      // that could continue us (we lead the session, or our parent lives
+      // in another one), stopping would hang for good: the child goes on.
+      if (getsid(0) != getpid() && getsid(getppid()) == getsid(0)) {
+        Foreground(tty, ownGroup);
+        raise(SIGSTOP);
+      }
+      Foreground(tty, pid);
+      kill(-pid, SIGCONT);
+    }
+  }
+  close(pipeEnds[0]);
+  Foreground(tty, ownGroup);
+  sigaction(SIGINT, &oldInt, nullptr);
+  sigaction(SIGQUIT, &oldQuit, nullptr);
+  return result;
+}
+
+void ChildLoginShell(char* out, int n) {
+  std::string shell = "/bin/sh";
+  if (passwd* pw = getpwuid(getuid()); pw && pw->pw_shell && pw->pw_shell[0] != '\0')
+    shell = pw->pw_shell;
+  Copy(shell, out, n);
+}
+
+bool ChildOwnDirectory(char* out, int n) {
+  char buffer[4096];
+  ssize_t len = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (len <= 0) return false;
+  std::string path(buffer, static_cast<size_t>(len));
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return false;
+  std::string dir = path.substr(0, slash);
+  if (dir.empty()) dir = "/";
+  if (dir.size() + 1 > static_cast<size_t>(n)) return false;
+  Copy(dir, out, n);
+  return true;
+}

@@ -1,0 +1,104 @@
+#include "platform/dos_path.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/cp437.h"
+
+namespace {
+uint8_t FoldChar(uint8_t c) {
+  if (c >= 'a' && c <= 'z') return static_cast<uint8_t>(c - 32);
+  if (c == 132) return 142;  // ä
+  if (c == 129) return 154;  // ü
+  if (c == 148) return 153;  // ö
+  return c;
+}
+
+bool Exists(const std::string& p) {
+  struct stat st;
+  return lstat(p.c_str(), &st) == 0;
+}
+
+// A directory entry whose CP437 form equals the component, case folded; the
+// smallest such name in byte order, so the choice does not depend on the
+// order in which the file system lists them.
+bool FindFolded(const std::string& dir, const std::string& component, std::string* found) {
+  std::vector<uint8_t> want(component.size() + 1);
+  int wlen = Utf8ToCp437Text(component.c_str(), want.data(), want.size());
+  if (wlen < 0) return false;
+  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+  if (d == nullptr) return false;
+  std::vector<std::string> matches;
+  std::vector<uint8_t> have(256);
+  while (dirent* e = readdir(d)) {
+    size_t n = std::char_traits<char>::length(e->d_name);
+    if (have.size() < n + 1) have.resize(n + 1);
+    int hlen = Utf8ToCp437Text(e->d_name, have.data(), have.size());
+    if (hlen < 0) continue;
+    if (DosSameName(want.data(), wlen, have.data(), hlen)) matches.emplace_back(e->d_name);
+  }
+  closedir(d);
+  if (matches.empty()) return false;
+  *found = *std::min_element(matches.begin(), matches.end());
+  return true;
+}
+}  // namespace
+
+bool DosSameName(const uint8_t* a, int alen, const uint8_t* b, int blen) {
+  if (alen != blen) return false;
+  for (int i = 0; i < alen; ++i)
+    if (FoldChar(a[i]) != FoldChar(b[i])) return false;
+  return true;
+}
+
+DosPath DosResolvePath(const uint8_t* name, int len) {
+  std::string utf8;
+  for (int i = 0; i < len; ++i) {
+    if (name[i] == '\\') {
+      utf8 += '/';
+      continue;
+    }
+    char buf[4];
+    int k = Cp437ToUtf8(name[i], buf);
+    utf8.append(buf, static_cast<size_t>(k));
+  }
+  DosPath result{"", false};
+  if (utf8.empty()) return result;
+
+  // Walk the components; "prefix" is the path resolved so far.
+  std::string prefix;
+  size_t pos = 0;
+  if (utf8[0] == '/') {
+    prefix = "/";
+    pos = 1;
+  }
+  bool allFound = true;
+  bool any = false;
+  while (pos <= utf8.size()) {
+    size_t slash = utf8.find('/', pos);
+    if (slash == std::string::npos) slash = utf8.size();
+    std::string component = utf8.substr(pos, slash - pos);
+    pos = slash + 1;
+    if (component.empty()) {
+      if (slash == utf8.size()) break;
+      continue;  // "a//b" is "a/b"
+    }
+    any = true;
+    std::string joined = prefix.empty() || prefix.back() == '/' ? prefix : prefix + "/";
+    if (allFound && component != "." && component != ".." && !Exists(joined + component)) {
+      std::string found;
+      if (FindFolded(prefix, component, &found))
+        component = found;
+      else
+        allFound = false;
+    }
+    prefix = joined + component;
+    if (slash == utf8.size()) break;
+  }
+  result.path = prefix;
+  result.exists = any && allFound && Exists(prefix);
+  return result;
+}

@@ -1,0 +1,252 @@
+#include "platform/clock.h"
+#include "platform/video.h"
+#include "shell/commands.h"
+#include "shell/editor.h"
+#include "shell/globals.h"
+#include "shell/main_program.h"
+#include "shell/store.h"
+#include "ui/input.h"
+#include "ui/screen.h"
+
+namespace {
+EditorStateRecord& E = EditorState;
+
+// Scan codes of the extended keys the loop dispatches.
+enum Scan : uint8_t {
+  AltE = 18,
+  AltA = 30,
+  AltS = 31,
+  AltD = 32,
+  AltH = 35,
+  F2 = 60,
+  F3 = 61,
+  Home = 71,
+  Up = 72,
+  PgUp = 73,
+  Left = 75,
+  Right = 77,
+  End = 79,
+  Down = 80,
+  PgDn = 81,
+  Ins = 82,
+  Del = 83,
+  CtrlPgDn = 118,
+  CtrlPgUp = 132,
+};
+
+bool InMenuArea() { return MouseX >= 24 && MouseX <= 200 && MouseY >= 16 && MouseY <= 64; }
+
+bool OnTitle() {
+  if (MouseY != 0) return false;
+  return (MouseX >= 32 && MouseX <= 64) || (MouseX >= 104 && MouseX <= 168) ||
+         (MouseX >= 208 && MouseX <= 232) || (MouseX >= 424 && MouseX <= 488);
+}
+
+void CloseMenu() {
+  MouseHide();
+  ScrRestore(SaveSlotBase);
+  MouseShow();
+  MenuOpen = 0;
+}
+
+void EditorClick() {
+  if (MouseX < 8 || MouseX > 88 || MouseY < 16 || MouseY > 176 || MouseL != 1 || MenuOpen != 0) return;
+  int line = MouseY / 8 + E.TopLine - 2;
+  // A window row over a line number outside the program shows blank and
+  // leaves the cursor where it was.
+  if (line < 1 || line > MaxLines) return;
+  E.CurCol = static_cast<int16_t>(MouseX / 8 - 1);
+  E.CurLine = static_cast<LineNumber>(line);
+  E.WinRow = static_cast<int16_t>(E.CurLine - E.TopLine + 1);
+}
+
+void TitleClicks() {
+  if (MouseY != 0 || MouseL != 1 || MouseWasDown != 0) return;
+  if (MouseX >= 32 && MouseX <= 64) {
+    OpenFileMenu();
+    return;
+  }
+  if (MenuOpen != 0) return;
+  if (MouseX >= 104 && MouseX <= 168)
+    RunProgram();
+  else if (MouseX >= 208 && MouseX <= 232)
+    RunHelp();
+  else if (MouseX >= 424 && MouseX <= 488)
+    DosShell();
+}
+
+void PlaceCursor() {
+  if (MenuOpen != 0)
+    ScrCursorOff();
+  else if (E.Overwrite == 1)
+    VidSetCursorShape(1, 17);
+  else
+    VidSetCursorShape(11, 12);
+  MouseShow();
+  ScrSetCursor(0, static_cast<uint8_t>(E.WinRow + 1), static_cast<uint8_t>(E.CurCol + 1));
+}
+
+void RefreshLineColumn() {
+  if (E.CurCol == ShownCol && E.CurLine == ShownLine) return;
+  MouseHide();
+  ScrGoto(8, 24);
+  ScrWriteConsole(NumberText(E.CurCol + 1, 2));
+  ScrGoto(7, 24);
+  ScrWriteConsole(":"_cp);
+  ScrGoto(3, 24);
+  ScrWriteConsole(NumberText(E.CurLine, 4));
+  MouseShow();
+  ShownCol = E.CurCol;
+  ShownLine = E.CurLine;
+  // The console write moved the cursor; the terminal must not show it there.
+  ScrSetCursor(0, static_cast<uint8_t>(E.WinRow + 1), static_cast<uint8_t>(E.CurCol + 1));
+}
+
+void ExtendedKey(uint8_t scan) {
+  switch (scan) {
+    case AltE:
+      if (MenuOpen == 0) SkipRestore = 1;
+      ExitPath();
+      break;
+    case AltA: RunProgram(); break;
+    case AltS: DosShell(); break;
+    case AltD:
+      if (MenuOpen == 0) OpenFileMenu();
+      break;
+    case AltH: RunHelp(); break;
+    case F2: ItemSave(); break;
+    case F3:
+      if (MenuOpen == 0) SkipRestore = 1;
+      ItemOpen();
+      break;
+    case Home: EditHome(); break;
+    case Up:
+      if (MenuOpen != 0)
+        FileMenuExtendedKey(scan);
+      else
+        EditUp();
+      break;
+    case PgUp: EditPageUp(); break;
+    case Left: EditLeft(); break;
+    case Right: EditRight(); break;
+    case End: EditEnd(); break;
+    case Down:
+      if (MenuOpen != 0)
+        FileMenuExtendedKey(scan);
+      else
+        EditDown();
+      break;
+    case PgDn: EditPageDown(); break;
+    case Ins: EditToggleOverwrite(); break;
+    case Del: EditDelete(); break;
+    case CtrlPgDn: EditBottom(); break;
+    case CtrlPgUp: EditTop(); break;
+    default: break;
+  }
+}
+
+bool IsItemLetter(uint8_t c) {
+  switch (c) {
+    case 'f': case 'F': case 'n': case 'N': case 's': case 'S':
+    case 'c': case 'C': case 'd': case 'D': case 'p': case 'P':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Returns true when the key was a typed character that reached the store.
+bool OrdinaryKey(uint8_t c) {
+  if (c == 13) {
+    if (MenuOpen != 0)
+      FileMenuKey(c);
+    else
+      EditEnter();
+    return false;
+  }
+  if (c == 27) {
+    if (MenuOpen != 0) CloseMenu();
+    return false;
+  }
+  if (MenuOpen != 0) {
+    if (IsItemLetter(c)) FileMenuKey(c);
+    return false;
+  }
+  if (c == 3) return false;  // Ctrl-C typed as a key
+  if (c == 8) {
+    EditBackspace();
+    return false;
+  }
+  EditType(c);
+  return true;
+}
+
+uint16_t lastX = 0xFFFF, lastY = 0xFFFF;
+uint8_t lastL = 0xFF, lastR = 0xFF;
+
+bool MouseChanged() {
+  bool changed = MouseX != lastX || MouseY != lastY || MouseL != lastL || MouseR != lastR;
+  lastX = MouseX;
+  lastY = MouseY;
+  lastL = MouseL;
+  lastR = MouseR;
+  return changed;
+}
+}  // namespace
+
+void UpdateClock() {
+  TimeOfDay t = PlatTimeOfDay();
+  if (t.minute == ShownMinute) return;
+  // Dialogs with a text cursor call this too: the cursor stays where it was.
+  uint8_t col, row;
+  ScrGetCursor(0, &col, &row);
+  MouseHide();
+  uint8_t digits[5] = {static_cast<uint8_t>('0' + t.hour / 10 % 10), static_cast<uint8_t>('0' + t.hour % 10),
+                       ':', static_cast<uint8_t>('0' + t.minute / 10 % 10),
+                       static_cast<uint8_t>('0' + t.minute % 10)};
+  for (int i = 0; i < 5; ++i) ScrPutCellAt(static_cast<uint8_t>(73 + i), 0, digits[i], 112, 0, 1);
+  ShownMinute = t.minute;
+  MouseShow();
+  ScrSetCursor(0, row, col);
+}
+
+bool MainLoopPass() {
+  UpdateClock();
+  StoreLine(SpareLine).Clear();
+  PollMouseGlobals();
+  bool busy = MouseChanged();
+  if (BreakRequest == 1) {
+    if (MenuOpen == 0) SkipRestore = 1;
+    BreakRequest = 0;
+    ExitPath();
+    return true;
+  }
+  EditorClick();
+  if (FileMenuMouseTests()) return true;
+  if (!InMenuArea()) {
+    PressedItem = 0;
+    if (!OnTitle() && MouseL == 1) {
+      if (MenuOpen != 0) CloseMenu();
+      return busy;
+    }
+  }
+  TitleClicks();
+  PlaceCursor();
+  RefreshLineColumn();
+  if (KbdPressed()) {
+    uint8_t c = KbdRead();
+    if (c == 0) {
+      ExtendedKey(KbdRead());
+      return true;
+    }
+    if (OrdinaryKey(c)) MouseWasDown = MouseL;
+    return true;
+  }
+  MouseWasDown = MouseL;
+  return busy;
+}
+
+void MainLoop() {
+  for (;;)
+    if (!MainLoopPass()) KbdIdle();
+}

@@ -1,0 +1,9 @@
+#include "shell/recovery.h"
+
+#include "files/program_file.h"
+#include "shell/store.h"
+
+bool WriteRecoveryFile() {
+  if (EditorState.Modified != 1) return true;
+  return WriteStoreFile(EditorState.FileName, ".save");
+}

@@ -1,0 +1,198 @@
+#include "files/program_file.h"
+#include <string>
+
+#include "platform/dos_file.h"
+#include "platform/session.h"
+#include "shell/commands.h"
+#include "shell/globals.h"
+#include "shell/main_program.h"
+#include "shell/sim_reset.h"
+#include "shell/store.h"
+#include "ui/input.h"
+#include "ui/screen.h"
+
+CursorPlace StartCursor = {0, 0};
+uint8_t MouseWasDown = 0;
+int16_t ShownLine = 0;
+int16_t ShownCol = 0;
+int16_t ShownMinute = 999;
+uint8_t ParamDone = 0;
+Text CommandLineArg;
+
+namespace {
+constexpr Text MenuBarText = "    ~Datei    ~Ausführen    ~Help                       DOS ~shell    "_cp;
+constexpr Text TitleText = "    Kalvex  V 2.1"_cp;
+constexpr Text NoName = "NONAME.KVX"_cp;
+
+void DrawEditorFrame() {
+  ScrFillBox(0, 1, 12, 23, 18);
+  ScrDoubleFrame(0, 1, 12, 23, 31);
+  Text title = TitleText;
+  while (title.len < 80) title.Append(' ');
+  ScrWriteHotText(0, 24, title);
+  ScrWriteHotText(0, 0, MenuBarText);
+}
+
+Text Blanks(int n) {
+  Text t;
+  for (int i = 0; i < n; ++i) t.Append(' ');
+  return t;
+}
+
+bool IsSeparator(uint8_t c) { return c == '\\' || c == '/'; }
+
+// The name shown in row 0: the path up to its last separator blanked, then
+// trimmed, so C:\PROG\MOTOR.KVX shows as MOTOR.KVX.
+Text DisplayName(const Text& n) {
+  Text d = n;
+  int last = 0;
+  for (int i = 1; i <= d.len; ++i)
+    if (IsSeparator(d.At(i))) last = i;
+  for (int i = 0; i < last; ++i) d.ch[i] = ' ';
+  return TrimLeft(TrimRight(d));
+}
+
+Text Cut(const Text& t, int n) {
+  Text r = t;
+  if (r.len > n) r.len = static_cast<uint8_t>(n);
+  return r;
+}
+}  // namespace
+
+void SetCommandLineArg(const char* utf8) {
+  CommandLineArg = Text{};
+  if (utf8 == nullptr) return;
+  const auto* s = reinterpret_cast<const uint8_t*>(utf8);
+  size_t n = std::char_traits<char>::length(utf8);
+  size_t r = 0;
+  while (r < n && CommandLineArg.len < 255) {
+    char32_t cp;
+    int k = DecodeUtf8(s + r, n - r, &cp);
+    if (k == 0) break;
+    r += static_cast<size_t>(k);
+    int code = cp < 0x20 ? -1 : UnicodeToCp437(cp);
+    CommandLineArg.Append(code < 0 ? static_cast<uint8_t>('?') : static_cast<uint8_t>(code));
+  }
+}
+
+void ShowFileName(const Text& t) {
+  if (t.len == 0) return;
+  Text shown = t;
+  shown.Append(Blanks(16));
+  shown.len = 16;
+  uint8_t col;
+  if (t.len <= 2)
+    col = 39;
+  else if (t.len <= 4)
+    col = 38;
+  else if (t.len <= 6)
+    col = 37;
+  else if (t.len <= 8)
+    col = 36;
+  else if (t.len <= 10)
+    col = 35;
+  else
+    col = 34;
+  for (int i = 0; i < shown.len; ++i) ScrPutCellAt(static_cast<uint8_t>(col + i), 0, shown.ch[i], 112, 0, 1);
+}
+
+void ResetSequence() {
+  MouseHide();
+  ClearStore();
+  ClearRloMarks();
+  EditorStateRecord& e = EditorState;
+  e.CurCol = 0;
+  e.WinRow = 1;
+  e.TrackedLine = 1;
+  LastLine = 1;
+  ShownCol = 0;
+  ShownLine = 0;
+  e.TopLine = 1;
+  e.BottomLine = 21;
+  e.CurLine = 1;
+  e.Overwrite = 0;
+  e.FileName = NoName;
+  ScrDesktop();
+  MouseWasDown = 0;
+  PressedItem = 0;
+  SkipRestore = 0;
+  BreakRequest = 0;
+  DrawEditorFrame();
+  e.Modified = 0;
+  ShownMinute = 999;
+  ResetProcessImage();
+  MenuOpen = 0;
+  e.Named = 0;
+  RedrawWindow();
+  ShowFileName(e.FileName);
+  ScrWriteHotText(0, 24, "[ ]"_cp);
+  MouseShow();
+  if (ParamDone == 0) {
+    e.FileName = Cut(CommandLineArg, FileNameCapacity);
+    ParamDone = 1;
+  }
+  ScrSave(SaveSlotBase);
+  // Without an argument there is no name to try: an empty base name is no
+  // file DOS could open.
+  if (e.FileName.len == 0) {
+    e.FileName = NoName;
+    return;
+  }
+  Text& n = e.FileName;
+  if (n.len < 4 || n.At(n.len - 3) != '.') n.Append(".kvx"_cp);
+  n = UpperText(Cut(n, FileNameCapacity));
+  if (!DosFileReadable(n.ch, n.len)) {
+    n = NoName;
+    return;
+  }
+  e.Named = 1;
+  n = UpperText(TrimRight(n));
+  Text name = n;
+  LoadSequence(name);
+}
+
+void LoadSequence(const Text& n) {
+  // A file that cannot be read is not loaded at all: an empty program under
+  // its name would replace the real file at the next save.
+  if (n.len == 0 || (n.len == 1 && n.At(1) == '0') || !DosFileReadable(n.ch, n.len)) {
+    MouseHide();
+    ScrRestore(SaveSlotBase);
+    MouseShow();
+    return;
+  }
+  ClearStore();
+  ClearRloMarks();
+  EditorStateRecord& e = EditorState;
+  e.FileName = n;
+  Text d = DisplayName(e.FileName);
+  MouseHide();
+  ScrRestore(SaveSlotBase);
+  MouseShow();
+  ResetProcessImage();
+  e.Named = 1;
+  LastLine = LoadProgramFile(e.FileName);
+  e.TopLine = 1;
+  e.BottomLine = 21;
+  RedrawWindow();
+  ShowFileName(Blanks(12));
+  ShowFileName(d);
+  ScrPutCellAt(1, 24, ' ', 112, 0, 1);
+  e.Modified = 0;
+  e.CurCol = 0;
+  e.CurLine = 1;
+  e.WinRow = 1;
+}
+
+void Startup() {
+  KbdReset();
+  InitSimulatorFlags();
+  ScrGetCursor(0, &StartCursor.col, &StartCursor.row);
+  SessionInstallBreakFlag(&BreakRequest);
+  ScrSave(SaveSlotDos);
+  ParamDone = 0;
+  ScrClear();
+  MenuItem = 1;
+  MouseReset();
+  MouseMoveTo(0, 0);
+  ResetSequence();
+}

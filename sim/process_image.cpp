@@ -1,0 +1,91 @@
+#include "sim/process_image.h"
+
+#include "shell/globals.h"
+#include "sim/convert.h"
+#include "sim/run_screen.h"
+
+ProcessImageRecord ProcessImage;
+
+void ResetProcessImage() {
+  ProcessImage.RloIn[0] = 1;
+  ProcessImage.RloIn[1] = 1;
+  ProcessImage.RloTerm[0] = 1;
+  for (int n = 1; n <= IoCount; ++n) {
+    ProcessImage.Input[n] = 0;
+    ProcessImage.Output[n] = 0;
+    ProcessImage.OutputLatch[n] = 0;
+  }
+  for (int n = 1; n <= FlagCount; ++n) {
+    ProcessImage.Flag[n] = 0;
+    ProcessImage.FlagLatch[n] = 0;
+  }
+  for (int n = 1; n <= TimerCount; ++n) {
+    ProcessImage.CounterValue[n] = 0;
+    ProcessImage.TimerValue[n] = 0;
+    ProcessImage.CountUpEdge[n] = 0;
+    ProcessImage.CountDownEdge[n] = 0;
+    ProcessImage.TimerOut[n] = 0;
+    ProcessImage.TimerMode[n] = 0;
+  }
+  for (int s = 0; s <= BracketSlots; ++s) ProcessImage.BracketStack[s] = {0, 0};
+}
+
+void ClearRloMarks() {
+  for (int n = 0; n < RloLines; ++n) {
+    ProcessImage.RloIn[n] = 0;
+    ProcessImage.RloTerm[n] = 0;
+  }
+}
+
+void InitSimulatorFlags() {
+  for (int n = 1; n <= IoCount; ++n) OutputShown[n] = 0;
+  IoMouseWasDown = 0;
+  PortOn = 0;
+}
+
+namespace {
+uint8_t* ElementCell(ElementKind kind, int32_t n) {
+  switch (kind) {
+    case ElementKind::Input:
+      return n >= 1 && n <= IoCount ? &ProcessImage.Input[n] : nullptr;
+    case ElementKind::Output:
+      return n >= 1 && n <= IoCount ? &ProcessImage.Output[n] : nullptr;
+    case ElementKind::Flag:
+      return n >= 1 && n <= FlagCount ? &ProcessImage.Flag[n] : nullptr;
+  }
+  return nullptr;
+}
+
+// Byte numbers whose elements can exist at all; beyond them every bit is
+// missing, and 8k stays far from overflow.
+bool ByteNumberPossible(int32_t k) { return k >= 0 && k <= FlagCount / 8 + 1; }
+}  // namespace
+
+uint8_t ElementBit(ElementKind kind, int32_t n) {
+  const uint8_t* cell = ElementCell(kind, n);
+  return cell ? *cell : 0;
+}
+
+void SetElementBit(ElementKind kind, int32_t n, uint8_t value) {
+  uint8_t* cell = ElementCell(kind, n);
+  if (cell) *cell = value ? 1 : 0;
+}
+
+uint8_t ReadImageByte(ElementKind kind, int32_t k) {
+  uint8_t bits[8] = {};
+  if (ByteNumberPossible(k))
+    for (int j = 1; j <= 8; ++j) bits[j - 1] = ElementBit(kind, 8 * k + j);
+  return BitsToByte(bits);
+}
+
+void WriteImageByte(ElementKind kind, int32_t k, uint8_t value) {
+  if (!ByteNumberPossible(k)) return;
+  uint8_t bits[8];
+  NumberToBits(value, bits, 8);
+  for (int j = 1; j <= 8; ++j) SetElementBit(kind, 8 * k + j, bits[j - 1]);
+}
+
+uint8_t LineRlo(int32_t n) {
+  if (n < 0 || n >= RloLines) return 0;
+  return (ProcessImage.RloIn[n] == 1 || ProcessImage.RloTerm[n] == 1) ? 1 : 0;
+}

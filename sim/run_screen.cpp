@@ -1,0 +1,170 @@
+#include "sim/run_screen.h"
+
+#include <cstring>
+
+#include "shell/globals.h"
+#include "sim/timer_panel.h"
+#include "ui/input.h"
+#include "ui/screen.h"
+
+uint8_t InputPointer = 0;
+uint8_t OutputShown[IoCount + 1];
+uint8_t IoMouseWasDown = 0;
+uint8_t ToggleCode = 0;
+
+namespace {
+constexpr uint8_t FrameAttribute = 31;
+constexpr uint8_t InputRow = 7;
+constexpr uint8_t OutputRow = 19;
+constexpr uint8_t ArrowRow = 8;
+
+void Cell(int col, int row, uint8_t ch, uint8_t attr, uint16_t count = 1) {
+  ScrSetCursor(0, static_cast<uint8_t>(row), static_cast<uint8_t>(col));
+  ScrPutCell(ch, attr, count);
+}
+
+// Column of a separator between labels: after E1..E9 every second column,
+// after E10 every third.
+bool SeparatorColumn(int col) {
+  if (col >= 6 && col <= 22) return col % 2 == 0;
+  if (col >= 25 && col <= 70) return (col - 25) % 3 == 0;
+  return false;
+}
+
+// Rows 6, 8, 18 and 20: the double rule with tees at the separators.
+void Rule(int row, uint8_t tee) {
+  Cell(4, row, 204, OffAttribute);
+  Cell(5, row, 205, OffAttribute, 68);
+  Cell(73, row, 185, OffAttribute);
+  for (int col = 6; col <= 70; ++col)
+    if (SeparatorColumn(col)) Cell(col, row, tee, OffAttribute);
+}
+
+void DrawLabel(int n, int row, uint8_t attr) {
+  int col = LabelColumn(n);
+  if (n <= 9) {
+    Cell(col, row, static_cast<uint8_t>('0' + n), attr);
+  } else {
+    Cell(col, row, static_cast<uint8_t>('0' + n / 10), attr);
+    Cell(col + 1, row, static_cast<uint8_t>('0' + n % 10), attr);
+  }
+}
+
+void LabelRow(int row) {
+  Cell(4, row, 186, OffAttribute);
+  Cell(73, row, 186, OffAttribute);
+  for (int col = 6; col <= 70; ++col)
+    if (SeparatorColumn(col)) Cell(col, row, 186, OffAttribute);
+  for (int n = 1; n <= IoCount; ++n) DrawLabel(n, row, OffAttribute);
+}
+
+void SwitchInput(int n) {
+  if (n < 1 || n > IoCount) return;
+  if (ProcessImage.Input[n] == 1) {
+    ProcessImage.Input[n] = 0;
+    ToggleCode = static_cast<uint8_t>(2 * n);
+  } else {
+    ProcessImage.Input[n] = 1;
+    ToggleCode = static_cast<uint8_t>(2 * n - 1);
+  }
+}
+
+bool OnLabelOf(int n, uint16_t x) {
+  int col = LabelColumn(n);
+  if (x == 8 * col) return true;
+  return n >= 10 && x == 8 * (col + 1);
+}
+}  // namespace
+
+int LabelColumn(int n) { return n <= 9 ? 2 * n + 3 : 3 * n - 7; }
+
+uint8_t PointerOfInput(int n) {
+  return static_cast<uint8_t>(n <= 10 ? 2 * (n - 1) : 21 + 3 * (n - 11));
+}
+
+int InputAtPointer(uint8_t p) { return p <= 18 ? p / 2 + 1 : (p - 21) / 3 + 11; }
+
+void DrawRunScreen() {
+  ScrFillBox(0, 0, 79, 24, 17);
+  ScrDoubleFrame(0, 0, 78, 24, FrameAttribute);
+  Cell(0, 2, 204, FrameAttribute);
+  Cell(1, 2, 205, FrameAttribute, 77);
+  Cell(78, 2, 185, FrameAttribute);
+  ScrWriteText(1, 1, FrameAttribute,
+               " Ausführungsteil                                            Rückkehr mit ESC"_cp);
+
+  ScrFillBox(5, 5, 72, 21, 68);
+  ScrDoubleFrame(4, 4, 73, 22, OffAttribute);
+  ScrWriteText(3, 5, OffAttribute, "                              Eingänge"_cp);
+  Rule(6, 203);
+  LabelRow(InputRow);
+  Rule(8, 202);
+  Rule(18, 203);
+  LabelRow(OutputRow);
+  Rule(20, 202);
+  ScrWriteText(3, 21, OffAttribute, "                              Ausgänge"_cp);
+}
+
+void DrawInputArrow() { Cell(InputPointer + 5, ArrowRow, 24, OffAttribute); }
+
+void MoveInputArrow(uint8_t newPointer) {
+  Cell(InputPointer + 5, ArrowRow, 205, OffAttribute);
+  InputPointer = newPointer;
+  DrawInputArrow();
+}
+
+void ToggleInputByKey(uint8_t p, uint8_t code) {
+  if (code == 32) SwitchInput(InputAtPointer(p));
+}
+
+void HandleRunKey(uint8_t k) {
+  if (k != 0) {
+    ToggleInputByKey(InputPointer, k);
+    return;
+  }
+  uint8_t s = KbdRead();
+  int n = InputAtPointer(InputPointer);
+  switch (s) {
+    case 80:
+    case 72:
+      if (ScrollTimerPanel(s)) ToggleInputByKey(InputPointer, s);
+      return;
+    case 77:
+      MoveInputArrow(PointerOfInput(n == IoCount ? 1 : n + 1));
+      break;
+    case 75:
+      MoveInputArrow(PointerOfInput(n == 1 ? IoCount : n - 1));
+      break;
+    default:
+      break;
+  }
+  ToggleInputByKey(InputPointer, s);
+}
+
+void RefreshIo(uint8_t toggleCode) {
+  PollMouseGlobals();
+  if (MouseY == 8 * InputRow && MouseL == 1 && IoMouseWasDown == 0)
+    for (int n = 1; n <= IoCount; ++n)
+      if (OnLabelOf(n, MouseX)) {
+        // A click replaces a key toggle of the same step.
+        SwitchInput(n);
+        toggleCode = ToggleCode;
+      }
+  // Most steps change no output: one comparison of the rows settles it.
+  bool outputsChanged = std::memcmp(&ProcessImage.Output[1], &OutputShown[1], IoCount) != 0;
+  for (int n = 1; outputsChanged && n <= IoCount; ++n) {
+    uint8_t a = ProcessImage.Output[n];
+    if (a == OutputShown[n]) continue;
+    MouseHide();
+    DrawLabel(n, OutputRow, a == 1 ? OnAttribute : OffAttribute);
+    MouseShow();
+    OutputShown[n] = a == 1 ? 1 : 0;
+  }
+  if (toggleCode != 0) {
+    int n = (toggleCode + 1) / 2;
+    MouseHide();
+    DrawLabel(n, InputRow, toggleCode % 2 == 1 ? OnAttribute : OffAttribute);
+    MouseShow();
+  }
+  IoMouseWasDown = MouseL;
+}

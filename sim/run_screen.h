@@ -1,0 +1,38 @@
+// The run screen: the frame with 26 inputs and 26 outputs, the arrow under
+// the inputs, the keys of a step and the redraw of what has changed.
+#pragma once
+#include <cstdint>
+
+#include "sim/process_image.h"
+
+// Arrow position: 0, 2, ..., 18 for E1..E10, 21, 24, ..., 66 for E11..E26;
+// the arrow stands in row 8, column InputPointer + 5.
+extern uint8_t InputPointer;
+// The state in which each output label was last drawn (index 1..26).
+extern uint8_t OutputShown[IoCount + 1];
+// The left button at the end of the previous RefreshIo.
+extern uint8_t IoMouseWasDown;
+// 2n-1 after input n was switched on in this step, 2n after it was switched
+// off, else 0.
+extern uint8_t ToggleCode;
+
+inline constexpr uint8_t OffAttribute = 71;  // light grey on red
+inline constexpr uint8_t OnAttribute = 116;  // red on light grey
+
+void DrawRunScreen();
+// Restores the frame under the old arrow and draws it at InputPointer.
+void MoveInputArrow(uint8_t newPointer);
+void DrawInputArrow();
+// The key code k read in this step (not Esc); 0 reads the scan code.
+void HandleRunKey(uint8_t k);
+// Code 32 (Space, or an extended key with scan code 32) switches the input
+// under pointer position p.
+void ToggleInputByKey(uint8_t p, uint8_t code);
+// Mouse clicks on input labels, changed output labels, the toggled input.
+void RefreshIo(uint8_t toggleCode);
+
+// Input or output n (1..26) and the arrow positions.
+uint8_t PointerOfInput(int n);
+int InputAtPointer(uint8_t p);
+// First label column of element n; two-digit labels take the next one too.
+int LabelColumn(int n);
