@@ -14,7 +14,7 @@ void ShowHelpPage(const HelpPage& page) {
     const HelpLine& line = page.lines[i];
     // Console text takes the attribute of the cells it lands on: the frame's.
     ScrGoto(3, static_cast<uint8_t>(line.row + 1));
-    ScrWriteConsole(line.text);
+    ScrWriteConsole(line.AsText());
     ScrWriteConsole("\r\n"_cp);
   }
 }

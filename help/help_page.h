@@ -6,9 +6,21 @@
 
 #include "ui/text.h"
 
+// A line starts in column 2 and ends by column 77, clear of the frame.
+inline constexpr int HelpLineWidth = 76;
+
 struct HelpLine {
   uint8_t row;  // 0-based screen row
-  Text text;    // written from screen column 2; its leading blanks place it
+  // Written from screen column 2; its leading blanks place it. Kept in its
+  // own small buffer rather than a Text, so the pages cost a third as much.
+  uint8_t len;
+  uint8_t ch[HelpLineWidth];
+
+  consteval HelpLine(uint8_t r, const Text& text) : row(r), len(text.len), ch{} {
+    if (text.len > HelpLineWidth) throw "help line reaches the frame";
+    for (int i = 0; i < text.len; ++i) ch[i] = text.ch[i];
+  }
+  Text AsText() const { return MakeText(ch, len); }
 };
 
 struct HelpPage {

@@ -117,6 +117,9 @@ bool DosWriteBegin(const uint8_t* name, int len, const char* suffix) {
   if (p.path.empty()) return false;
   std::string target = p.path + suffix;
   target = FinalTarget(target);
+  // A file the user may not write stays as it is, as it would with an
+  // overwrite in place; the rename alone would replace it regardless.
+  if (access(target.c_str(), F_OK) == 0 && access(target.c_str(), W_OK) != 0) return false;
   std::string dir = DirOf(target);
   std::string base = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
   if (base.empty()) return false;

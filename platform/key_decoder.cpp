@@ -44,7 +44,7 @@ void MouseQueuePush(MouseQueue& q, MouseReport r) {
     }
   }
   // Full: a motion waits for the next report; a button change replaces the
-  // newest motion or, failing that, is lost (64 unread changes).
+  // newest motion or, failing that, is lost (256 unread changes).
   if (q.count >= MouseQueueCapacity) {
     if (!change) return;
     MouseEvent& tail = q.events[(q.head + q.count - 1) % MouseQueueCapacity];

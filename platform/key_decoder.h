@@ -25,7 +25,7 @@ bool KeyQueuePop(KeyQueue& q, BiosKey* k);
 
 // Mouse reports in arrival order. Motion after motion is merged into one
 // entry, so only button changes take room and a click is never lost.
-inline constexpr int MouseQueueCapacity = 64;
+inline constexpr int MouseQueueCapacity = 256;
 
 struct MouseEvent {
   MouseReport report;

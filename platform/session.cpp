@@ -114,8 +114,9 @@ void QuerySize() {
   RenderInvalidate(renderState);
 }
 
-// Makes this process group the terminal's foreground again (a child that
-// took it may not have given it back); without it tcsetattr would stop us.
+// Makes this process group the terminal's foreground again after a child
+// (one that took it may not have given it back); without it tcsetattr would
+// stop us. Only then: a job the user sent to the background stays there.
 void TakeForeground() {
   pid_t group = getpgrp();
   if (tcgetpgrp(inFd) == group) return;
@@ -129,7 +130,6 @@ void TakeForeground() {
 
 // Raw modes, our screen, and a whole redraw at the next flush.
 void TakeTerminal() {
-  TakeForeground();
   tcsetattr(inFd, TCSADRAIN, &rawModes);
   WriteText(EnterSequence);
   if (mouseOn) WriteText(MouseOnSequence);
@@ -253,6 +253,7 @@ void SessionResume() {
   Signals.stop = false;
   Signals.continued = false;
   Signals.resized = false;
+  TakeForeground();
   TakeTerminal();
   TermInputRetaken();
   Flush(true);

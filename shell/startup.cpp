@@ -153,7 +153,9 @@ void ResetSequence() {
 }
 
 void LoadSequence(const Text& n) {
-  if (n.len == 0 || (n.len == 1 && n.At(1) == '0')) {
+  // A file that cannot be read is not loaded at all: an empty program under
+  // its name would replace the real file at the next save.
+  if (n.len == 0 || (n.len == 1 && n.At(1) == '0') || !DosFileReadable(n.ch, n.len)) {
     MouseHide();
     ScrRestore(SaveSlotBase);
     MouseShow();

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include <gtest/gtest-spi.h>
+
 #include "tests/harness/terminal_harness.h"
 
 using harness::Key;
@@ -16,7 +18,7 @@ namespace {
 harness::LaunchOptions Shell(const std::string& script) { return {.args = {"-c", script}}; }
 
 // Records the next n bytes the terminal sends into keys.bin, then ends.
-const char* const RecordBytes = "stty -icanon -echo -icrnl min 1 && printf ready && head -c %d > keys.bin";
+const char* const RecordBytes = "stty -icanon -echo -icrnl -isig min 1 && printf ready && head -c %d > keys.bin";
 
 std::string Recorder(size_t n) {
   char buf[160];
@@ -41,13 +43,15 @@ TEST(Harness, NamedKeysArriveAsXtermSendsThem) {
   };
   std::string expected;
   for (const Case& c : cases) expected += c.bytes;
-  expected += "\x1b" "a" "\xc3\xa4\xc3\x9f";
+  expected += "\x1b" "a" "\xc3\xa4\xc3\x9f" "\x03\x1a";
   Terminal t;
   t.Start("/bin/sh", Shell(Recorder(expected.size())));
   ASSERT_TRUE(t.WaitForText(0, 0, "ready"));
   for (const Case& c : cases) t.Press(c.key);
   t.Alt('a');
   t.Type("äß");
+  t.Ctrl('c');
+  t.Ctrl('Z');
   ASSERT_TRUE(t.WaitExit());
   EXPECT_EQ(t.ExitCode(), 0);
   EXPECT_EQ(t.ReadFile("keys.bin"), expected);
@@ -154,6 +158,12 @@ TEST(Harness, WorkingDirectoryIsRemovedAfterwards) {
     t.Start("/bin/sh", Shell("sleep 30"));
   }  // still running: ended by the harness
   EXPECT_FALSE(std::filesystem::exists(dir));
+}
+
+TEST(Harness, Cp437FixturesConvertBothWays) {
+  EXPECT_EQ(harness::ToCp437("Größe ░\r\n"), "Gr\x94\xe1" "e \xb0\r\n");
+  EXPECT_EQ(harness::FromCp437("Gr\x94\xe1" "e \xb0\r\n"), "Größe ░\r\n");
+  EXPECT_NONFATAL_FAILURE(harness::ToCp437("€"), "no CP437 form");
 }
 
 TEST(Harness, ExitCodesAndSignals) {

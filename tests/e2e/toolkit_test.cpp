@@ -337,6 +337,18 @@ TEST(Toolkit, PressAndReleaseInOneWriteAreBothSeen) {
   EXPECT_TRUE(MouseEnds(t, 4, {{632, 192, false, true}, {632, 192, false, false}}));
 }
 
+TEST(Toolkit, WithoutMouseResetNoMouseIsReported) {
+  Terminal t;
+  t.Start("toolkit_demo", {.args = {"grid"}});
+  ASSERT_TRUE(t.WaitForText(0, demo::MouseRow, "M    0:"));
+  EXPECT_EQ(t.Mouse(), harness::MouseMode::Off);
+  // A terminal may report clicks anyway; they must not reach the program.
+  t.Click(80, 24);
+  t.Type("x");
+  ASSERT_TRUE(KeysEnd(t, 1, {120}));
+  EXPECT_TRUE(t.WaitForText(0, demo::MouseRow, "M    0:"));
+}
+
 TEST(Toolkit, DragReportsTheButtonHeldAtEachPosition) {
   Terminal t;
   ASSERT_NO_FATAL_FAILURE(StartEcho(t));

@@ -162,6 +162,29 @@ std::string AttrName(uint8_t attr) {
   return s.str();
 }
 
+std::string ToCp437(const std::string& utf8) {
+  std::string out;
+  for (char32_t cp : CodePoints(utf8)) {
+    int code = cp < 0x20 ? static_cast<int>(cp) : UnicodeToCp437(cp);
+    if (code < 0) {
+      ADD_FAILURE() << "U+" << std::hex << int(cp) << " has no CP437 form";
+      continue;
+    }
+    out += static_cast<char>(code);
+  }
+  return out;
+}
+
+std::string FromCp437(const std::string& cp437) {
+  std::string out;
+  for (char c : cp437) {
+    auto code = static_cast<uint8_t>(c);
+    // Line ends and tabs stay what they are in a text file.
+    out += code < 0x20 ? std::string(1, c) : Utf8Of(Cp437ToUnicode[code]);
+  }
+  return out;
+}
+
 std::string BinDir() {
 #ifdef KX_BIN_DIR
   return KX_BIN_DIR;
@@ -344,7 +367,9 @@ void Terminal::WriteAll(const std::string& bytes) {
 
 void Terminal::OnTermOutput(const char* bytes, size_t len) {
   // Answers to the program's queries (device attributes, cursor reports).
-  WriteAll(std::string(bytes, len));
+  // They are sent once libvterm has finished the input at hand: writing may
+  // have to read, and libvterm must not be fed from inside its callback.
+  pendingAnswers_.append(bytes, len);
 }
 
 void Terminal::OnTermProp(int prop, const void* value) {
@@ -407,6 +432,11 @@ void Terminal::Feed(const char* bytes, size_t len) {
   vterm_input_write(vt_, bytes, len);
   vterm_screen_flush_damage(screen_);
   lastOutputMs_ = NowMs();
+  if (!pendingAnswers_.empty() && master_ >= 0) {
+    std::string answers;
+    answers.swap(pendingAnswers_);
+    WriteAll(answers);
+  }
 }
 
 void Terminal::Pump(int ms) {
@@ -507,6 +537,10 @@ void Terminal::Press(Key key, int times) {
 }
 
 void Terminal::Alt(char letter) { WriteAll(std::string("\x1b") + letter); }
+
+void Terminal::Ctrl(char letter) {
+  WriteAll(std::string(1, static_cast<char>(letter & 0x1F)));
+}
 
 void Terminal::Type(const std::string& utf8) {
   for (char32_t cp : CodePoints(utf8)) WriteAll(Utf8Of(cp));

@@ -98,6 +98,11 @@ Cell ExpectedCell(uint8_t ch, uint8_t attr);
 // A readable name of an attribute byte, e.g. "31 (white on blue)".
 std::string AttrName(uint8_t attr);
 
+// Fixture files and program lines are CP437 on disk; tests write them in
+// UTF-8. A character without a CP437 form fails the test.
+std::string ToCp437(const std::string& utf8);
+std::string FromCp437(const std::string& cp437);
+
 // Where KX_BIN_DIR points: build/bin with kalvex, tulmar and the test programs.
 std::string BinDir();
 
@@ -130,6 +135,8 @@ class Terminal {
   void Press(Key key, int times);
   // Alt with a letter or digit: ESC followed by it.
   void Alt(char letter);
+  // Ctrl with a letter: its control byte (Ctrl('c') sends 3).
+  void Ctrl(char letter);
   // Typed text in UTF-8, one character per write ("Größe").
   void Type(const std::string& utf8);
   // Raw bytes in one write.
@@ -232,7 +239,7 @@ class Terminal {
   std::string modeParse_;  // an unfinished CSI ? ... sequence
   int modeState_ = 0;
   std::string output_;
-  std::string pendingAnswers_;  // terminal answers before the pty exists
+  std::string pendingAnswers_;  // terminal answers not yet written
   long long lastOutputMs_ = 0;
 };
 

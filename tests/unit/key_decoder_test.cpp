@@ -342,16 +342,16 @@ TEST_F(MouseDecoderTest, LegacyReportsToo) {
 
 TEST_F(MouseDecoderTest, ManyClicksInOneBurstAreAllSeen) {
   std::string burst;
-  for (int i = 0; i < 20; ++i) burst += "\x1b[<0;1;1M\x1b[<32;2;2M\x1b[<32;3;3M\x1b[<0;3;3m";
+  for (int i = 0; i < 60; ++i) burst += "\x1b[<0;1;1M\x1b[<32;2;2M\x1b[<32;3;3M\x1b[<0;3;3m";
   Feed(burst);
   int presses = 0;
   bool wasDown = false;
-  for (int i = 0; i < 100; ++i) {
+  for (int i = 0; i < 300; ++i) {
     bool down = Poll().left;
     if (down && !wasDown) ++presses;
     wasDown = down;
   }
-  EXPECT_EQ(presses, 20);
+  EXPECT_EQ(presses, 60);
 }
 
 TEST_F(MouseDecoderTest, BesideTheScreenMotionIsClampedAndPressesAreIgnored) {

@@ -2,7 +2,9 @@
 // LastLine, the marker and the window on the screen.
 #include <vector>
 
+#include "shell/commands.h"
 #include "tests/unit/store_test_support.h"
+#include "ui/screen.h"
 
 using namespace kxtest;
 
@@ -209,5 +211,32 @@ TEST(EditorKeysMisc, CtrlCTypedAsKeyIsIgnored) {
   RunKeys();
   EXPECT_EQ(Line(1), Padded(""));
   EXPECT_EQ(EditorState.Modified, 0);
+}
+}  // namespace
+
+namespace {
+TEST(EditorWithMenuOpen, OnlyMovingKeysActAndEscClosesTheMenu) {
+  StartEditor();
+  SetLine(1, "U E1");
+  PlaceCursor(1, 2);
+  ScrSave(SaveSlotBase);
+  ScrPutCellAt(20, 3, '#', 112, 0, 1);  // stands for the drop-down
+  MenuOpen = 1;
+  Type("x");
+  Key(8);  // Backspace
+  Key(3);
+  RunKeys();
+  EXPECT_EQ(Line(1), Padded("U E1"));
+  EXPECT_EQ(EditorState.Modified, 0);
+  EXPECT_EQ(EditorState.CurCol, 2);
+  EXPECT_FALSE(VidGetCursorShape().start < 32) << "cursor hidden while the menu is open";
+  Ext(79);  // End acts with the menu open
+  RunKeys();
+  EXPECT_EQ(EditorState.CurCol, 4);
+  Key(27);
+  RunKeys();
+  EXPECT_EQ(MenuOpen, 0);
+  EXPECT_EQ(Ch(3, 20), 176);  // the screen under the menu is back
+  EXPECT_EQ(VidGetCursorShape().start, 11);
 }
 }  // namespace

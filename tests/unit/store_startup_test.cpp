@@ -169,6 +169,31 @@ TEST_F(CommandLine, EmptyFileGivesLastLineZero) {
   EXPECT_EQ(LastLine, 0);
 }
 
+TEST_F(CommandLine, LoadOfAnUnreadableFileKeepsTheProgram) {
+  WriteFile("motor.kvx", "U E1\r\n");
+  StartEditor("motor");
+  Type("X");
+  RunKeys();
+  ScrSave(SaveSlotBase);
+  std::filesystem::create_directories("GONE.KVX");
+  for (const Text& n : {"NOTHERE.KVX"_cp, "GONE.KVX"_cp, "0"_cp, Text{}}) {
+    LoadSequence(n);
+    EXPECT_EQ(Str(EditorState.FileName), "MOTOR.KVX");
+    EXPECT_EQ(Line(1), Padded("XU E1"));
+    EXPECT_EQ(EditorState.Modified, 1);
+    EXPECT_EQ(LastLine, 1);
+  }
+}
+
+TEST_F(CommandLine, SaveLeavesAFileTheUserMayNotWrite) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes every file";
+  WriteFile("RO.KVX", "OLD\r\n");
+  chmod("RO.KVX", 0444);
+  SetLine(1, "NEW");
+  EXPECT_FALSE(SaveProgramFile("RO.KVX"_cp));
+  EXPECT_EQ(ReadFile("RO.KVX"), "OLD\r\n");
+}
+
 TEST_F(CommandLine, DirectoryWithTheNameIsNoProgram) {
   std::filesystem::create_directories("PROG.KVX");
   StartEditor("prog");
