@@ -108,7 +108,6 @@ int ChildRun(const char* path, const char* const argv[]) {
 
 void ChildLoginShell(char* out, int n) {
   std::string shell = "/bin/sh";
-  errno = 0;
   if (passwd* pw = getpwuid(getuid()); pw && pw->pw_shell && pw->pw_shell[0] != '\0')
     shell = pw->pw_shell;
   Copy(shell, out, n);

@@ -1,5 +1,6 @@
 // tulmar in a real terminal: the launch check, the screens cell for cell,
 // the keys of the edge cases, and every example page.
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -310,6 +311,20 @@ TEST(HelpKeysE2E, EscEndsFromEveryScreenAndGivesTheTerminalBack) {
     EXPECT_EQ(t.ExitCode(), 0) << keys;
     EXPECT_FALSE(t.AltScreen()) << keys;
     EXPECT_TRUE(t.CursorState().visible) << keys;
+  }
+}
+
+TEST(HelpKeysE2E, HangUpOrTerminationEndsWithZeroAndTheTerminalBack) {
+  for (int sig : {SIGHUP, SIGTERM}) {
+    Terminal t;
+    StartHelp(t);
+    t.Type("4u");
+    ASSERT_TRUE(t.WaitForText(14, 23, "Weiter mit ENTER"));
+    t.Signal(sig);
+    ASSERT_TRUE(t.WaitExit()) << sig;
+    EXPECT_EQ(t.ExitCode(), 0) << sig;
+    EXPECT_FALSE(t.AltScreen()) << sig;
+    EXPECT_TRUE(t.CursorState().visible) << sig;
   }
 }
 
