@@ -35,15 +35,17 @@ void ReadInput(int timeoutMs) {
     int left = now >= deadline ? 0 : static_cast<int>((deadline - now + 999) / 1000);
     if (timeoutMs < 0 || left < timeoutMs) timeoutMs = left;
   }
-  pollfd fds[2] = {{SessionInputFd(), POLLIN, 0}, {SignalsWakeFd(), POLLIN, 0}};
-  int ready = poll(fds, fds[1].fd >= 0 ? 2 : 1, timeoutMs);
+  // No byte gives more than one key, so reading no more bytes than the
+  // buffer has room for loses nothing: the rest of a paste waits in the tty.
+  // A full buffer leaves the tty alone (a negative descriptor is skipped by
+  // poll), so waiting loops still sleep.
+  int room = KeyQueueCapacity - keys.count;
+  pollfd fds[2] = {{room > 0 ? SessionInputFd() : -1, POLLIN, 0}, {SignalsWakeFd(), POLLIN, 0}};
+  int ready = poll(fds, 2, timeoutMs);
   if (ready > 0) {
-    if (fds[1].fd >= 0 && fds[1].revents) SignalsDrainWake();
+    if (fds[1].revents) SignalsDrainWake();
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-      // Leave what the buffer cannot take in the tty, so a paste waits
-      // instead of being lost; a little always comes in so the mouse moves.
-      int room = KeyQueueCapacity - keys.count;
-      size_t want = static_cast<size_t>(room < 16 ? 16 : room);
+      size_t want = static_cast<size_t>(room) < sizeof readBuffer ? static_cast<size_t>(room) : sizeof readBuffer;
       ssize_t n = read(SessionInputFd(), readBuffer, want);
       if (n > 0) {
         // An Esc read earlier and left alone past its timeout was a lone Esc,

@@ -154,7 +154,8 @@ TEST(Session, ChildGetsTheOriginalModesAndDefaultSignalsThenTheScreenComesBack) 
   EXPECT_EQ(t.ReadFile("child_traps.txt"), "") << "the child inherits no ignored signals";
   EXPECT_TRUE(t.AltScreen());
   EXPECT_EQ(t.Mouse(), harness::MouseMode::Off);
-  before[1] = t.Snapshot()[1];  // the key row shows the 's'
+  before[1] = t.Snapshot()[1];  // the key rows show the 's'
+  before[5] = t.Snapshot()[5];
   EXPECT_TRUE(t.MatchesCells(before));
 }
 
@@ -192,6 +193,16 @@ TEST(Session, EightColourTerminalShowsBrightTextBold) {
     EXPECT_EQ(t.At(1, 0).bold, c.bold) << c.term;
     EXPECT_EQ(t.At(0, 0).bold, false) << c.term << ": light grey is no bright colour";
   }
+}
+
+TEST(Session, APasteFarLongerThanTheKeyBufferLosesNoKey) {
+  Terminal t;
+  StartProbe(t, "break");
+  std::string paste;
+  for (int i = 0; i < 1500; ++i) paste += static_cast<char>('A' + i % 26);  // no command letters
+  t.Send(paste);
+  ASSERT_TRUE(t.WaitForText(1, 5, "COUNT 1500"));
+  EXPECT_TRUE(t.WaitForText(1, 1, "KEY     " + std::to_string('A' + 1499 % 26)));
 }
 
 TEST(Session, NoTerminalAtStandardInputEndsWithOneLineAndZero) {

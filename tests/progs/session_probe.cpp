@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   bool mouse = argc > 1 && std::strcmp(argv[1], "mouse") == 0;
   bool busy = argc > 1 && std::strcmp(argv[1], "busy") == 0;
   if (mouse) MouseReset();
-  long leftPresses = 0, rightPresses = 0, passes = 0;
+  long leftPresses = 0, rightPresses = 0, passes = 0, keysRead = 0;
   bool wasLeft = false, wasRight = false;
   for (;;) {
     if (mouse) {
@@ -96,6 +96,7 @@ int main(int argc, char** argv) {
     uint8_t c = KbdRead();
     if (c == 0) c = KbdRead();
     Show(1, "KEY  "_cp, c);
+    Show(5, "COUNT"_cp, ++keysRead);
     if (c == 'q') break;
     if (c == 's') RunChild();
     if (c == 'v') raise(SIGSEGV);
