@@ -296,3 +296,26 @@ TEST_F(OpenDialogTest, CloseBoxAndArrowCells) {
   EXPECT_EQ(OpenState.selIndex, 3);
   EXPECT_EQ(PlatScriptPendingKeys(), 0);
 }
+
+TEST_F(OpenDialogTest, TheListingKeepsTheFirstThousandEntriesInOrder) {
+  TempCwd d;
+  d.Subdir("zz");
+  for (int i = 1; i <= 1005; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "F%04d.kvx", i);
+    d.File(name);
+  }
+  DirListCurrent(&OpenListing);
+  EXPECT_EQ(OpenListing.count, DirListCapacity);
+  EXPECT_TRUE(OpenListing.truncated);
+  EXPECT_STREQ(OpenListing.entry[0].name, "..");
+  EXPECT_STREQ(OpenListing.entry[1].name, "zz");
+  EXPECT_STREQ(OpenListing.entry[2].name, "F0001.kvx");
+  EXPECT_STREQ(OpenListing.entry[999].name, "F0998.kvx");
+  // The dialog reaches the last entry it holds.
+  for (int i = 0; i < 80; ++i) Ext(81);
+  for (int i = 0; i < 40; ++i) Ext(80);
+  Key(13);
+  EXPECT_EQ(OpenDialog(), "F0998.kvx"_cp);
+  EXPECT_EQ(OpenState.selIndex, 1000);
+}
