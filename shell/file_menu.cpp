@@ -1,9 +1,9 @@
 #include "shell/file_menu.h"
 
 #include "files/print_listing.h"
+#include "files/program_file.h"
 #include "shell/editor.h"
 #include "shell/globals.h"
-#include "files/program_file.h"
 #include "shell/main_program.h"
 #include "shell/open_dialog.h"
 #include "shell/save_dialogs.h"
