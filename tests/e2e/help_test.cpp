@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "help/launch_token.h"
+#include "platform/cp437.h"
 #include "tests/harness/terminal_harness.h"
 
 using harness::Key;
@@ -70,40 +71,26 @@ std::vector<std::string> FrameAttrs() {
   return rows;
 }
 
+// A help screen as rows of UTF-8 text: the frame with the lines placed in it.
 std::vector<std::string> Screen(const std::vector<std::pair<int, std::pair<int, std::string>>>& lines) {
-  std::vector<std::u32string> rows(25, U"║" + std::u32string(78, U' ') + U"║");
-  rows[0] = U"╔" + std::u32string(78, U'═') + U"╗";
-  rows[24] = U"╚" + std::u32string(78, U'═') + U"╝";
+  std::vector<std::vector<uint8_t>> rows(25, std::vector<uint8_t>(80, ' '));
+  for (int r = 0; r < 25; ++r) rows[r][0] = rows[r][79] = 186;
+  for (int c = 0; c < 80; ++c) rows[0][c] = rows[24][c] = 205;
+  rows[0][0] = 201;
+  rows[0][79] = 187;
+  rows[24][0] = 200;
+  rows[24][79] = 188;
   for (const auto& [row, placed] : lines) {
-    const auto& [col, text] = placed;
-    std::u32string u;
-    for (size_t i = 0; i < text.size();) {
-      unsigned char b = static_cast<unsigned char>(text[i]);
-      char32_t cp;
-      int n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : 3;
-      cp = n == 1 ? b : n == 2 ? (b & 0x1F) : (b & 0x0F);
-      for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-      u += cp;
-      i += static_cast<size_t>(n);
-    }
-    rows[static_cast<size_t>(row)].replace(static_cast<size_t>(col), u.size(), u);
+    uint8_t codes[256];
+    int n = Utf8ToCp437Text(placed.second.c_str(), codes, sizeof codes);
+    EXPECT_GT(n, 0) << placed.second;
+    for (int i = 0; i < n; ++i) rows[static_cast<size_t>(row)][static_cast<size_t>(placed.first + i)] = codes[i];
   }
   std::vector<std::string> out;
-  for (const std::u32string& r : rows) {
-    std::string s;
-    for (char32_t cp : r) {
-      if (cp < 0x80) {
-        s += static_cast<char>(cp);
-      } else if (cp < 0x800) {
-        s += static_cast<char>(0xC0 | (cp >> 6));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-      } else {
-        s += static_cast<char>(0xE0 | (cp >> 12));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-      }
-    }
-    out.push_back(s);
+  for (const auto& r : rows) {
+    char utf8[80 * 3 + 1];
+    Cp437TextToUtf8(r.data(), r.size(), utf8, sizeof utf8);
+    out.push_back(utf8);
   }
   return out;
 }

@@ -131,4 +131,52 @@ TEST(RunCommand, ArrowKeysClickAndTimerPanel) {
   t.Press(Key::Esc);
   ASSERT_TRUE(t.WaitForText(1, 2, "U  E     12"));
 }
+// The title "Ausführen" in row 0, columns 13..21, answers a fresh press.
+TEST(RunCommand, ClickOnTheTitleRuns) {
+  Terminal t;
+  StartWith(t, "ue1\r\n=a1\r\npe\r\n");
+  ASSERT_TRUE(t.WaitForText(1, 2, "ue1"));
+  t.Click(Terminal::PixelOfColumn(17), 0);
+  ASSERT_TRUE(t.WaitForText(1, 1, Title)) << t.Picture();
+  t.Press(Key::Esc);
+  ASSERT_TRUE(t.WaitForText(1, 2, "U  E      1"));
+}
+
+// Back from a run with the button still held on the title: the title needs
+// a fresh press before it runs again.
+TEST(RunCommand, ButtonStillDownAfterTheRunDoesNotRunAgain) {
+  Terminal t;
+  StartWith(t, "ue1\r\n=a1\r\npe\r\n");
+  ASSERT_TRUE(t.WaitForText(1, 2, "ue1"));
+  t.MousePress(Terminal::PixelOfColumn(17), 0);
+  ASSERT_TRUE(t.WaitForText(1, 1, Title)) << t.Picture();
+  t.Press(Key::Esc);
+  ASSERT_TRUE(t.WaitForText(1, 2, "U  E      1"));
+  ASSERT_TRUE(t.WaitStable(150));
+  EXPECT_EQ(t.Find(Title).first, -1) << t.Picture();
+  t.MouseRelease(Terminal::PixelOfColumn(17), 0);
+  ASSERT_TRUE(t.WaitStable(150));
+  EXPECT_EQ(t.Find(Title).first, -1) << t.Picture();
+  t.Click(Terminal::PixelOfColumn(14), 0);
+  EXPECT_TRUE(t.WaitForText(1, 1, Title)) << t.Picture();
+}
+
+TEST(RunCommand, WithTheFileMenuOpenAltARunsAndTheMenuComesBackButAClickDoesNot) {
+  Terminal t;
+  StartWith(t, "ue1\r\n=a1\r\npe\r\n");
+  ASSERT_TRUE(t.WaitForText(1, 2, "ue1"));
+  t.Alt('d');
+  ASSERT_TRUE(t.WaitForTextAnywhere("Speichern unter")) << t.Picture();
+  t.Click(Terminal::PixelOfColumn(17), 0);
+  ASSERT_TRUE(t.WaitStable(150));
+  EXPECT_EQ(t.Find(Title).first, -1) << t.Picture();
+  t.Alt('a');
+  ASSERT_TRUE(t.WaitForText(1, 1, Title)) << t.Picture();
+  t.Press(Key::Esc);
+  // The saved screen comes back with the menu on it; the window's lines are
+  // then redrawn over its left part.
+  ASSERT_TRUE(t.WaitForText(1, 2, "U  E      1")) << t.Picture();
+  EXPECT_TRUE(t.WaitForText(20, 8, "Alt-E │")) << t.Picture();
+  EXPECT_TRUE(t.WaitForText(12, 5, "n unter ...")) << t.Picture();
+}
 }  // namespace

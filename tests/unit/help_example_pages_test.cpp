@@ -256,7 +256,7 @@ TEST_F(ExamplePagesTest, TableEntriesStandOnTheirRows) {
   }
 }
 
-TEST_F(ExamplePagesTest, RowsOfTheSpecialEntries) {
+TEST_F(ExamplePagesTest, BottomEdgesAndLastEntriesOfTheSplits) {
   // The bottom edges and rows that the split of each example names.
   struct Case {
     char letter;

@@ -1,7 +1,11 @@
 // Timers on the scripted DOS clock, counters on rising results.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "platform/clock.h"
+#include "platform/video.h"
 #include "sim/timer_panel.h"
 #include "tests/unit/sim_support.h"
 
@@ -10,6 +14,12 @@ class TimerTest : public ::testing::Test {
  protected:
   void SetUp() override { FreshSimulator(); }
   // One clock tick, then one scan: the tick is seen in the first step.
+  // Panel row i (rows 10..15, columns 7..36) as text.
+  static std::string PanelRow(int i) {
+    std::string s;
+    for (int c = 7; c <= 36; ++c) s += static_cast<char>(VideoPages[0].ch[10 + i][c]);
+    return s;
+  }
   static void TickScan() {
     PlatScriptTicks(1);
     RunScan();
@@ -36,10 +46,14 @@ TEST_F(TimerTest, OnDelayCountsDownWhileResultStaysAndReloadsOnZero) {
   RunScan();
   EXPECT_EQ(ProcessImage.TimerMode[1], 1);
   EXPECT_EQ(ProcessImage.TimerValue[1], 10);
+  EXPECT_EQ(PanelRow(0), " T  1 =    10    Z  1 =     0 ");
   for (int left = 9; left >= 1; --left) {
     TickScan();
     EXPECT_EQ(ProcessImage.TimerValue[1], left);
     EXPECT_EQ(ProcessImage.Output[1], 0) << left;
+    char row[40];
+    std::snprintf(row, sizeof row, " T  1 = %5d    Z  1 =     0 ", left);
+    EXPECT_EQ(PanelRow(0), row);
   }
   TickScan();
   EXPECT_EQ(ProcessImage.TimerValue[1], 0);
@@ -51,6 +65,8 @@ TEST_F(TimerTest, OnDelayCountsDownWhileResultStaysAndReloadsOnZero) {
   EXPECT_EQ(ProcessImage.TimerValue[1], 10);
   EXPECT_EQ(ProcessImage.TimerMode[1], 0);
   EXPECT_EQ(ProcessImage.Output[1], 0);
+  RunScan();
+  EXPECT_EQ(PanelRow(0), " T  1 =    10    Z  1 =     0 ");
 }
 
 TEST_F(TimerTest, NoTickWithoutAClockChange) {
@@ -151,6 +167,14 @@ TEST_F(TimerTest, CountUpOncePerRisingResult) {
   ProcessImage.Input[1] = 1;
   RunScans(2);
   EXPECT_EQ(ProcessImage.CounterValue[1], 2);
+}
+
+TEST_F(TimerTest, CountDownFromZeroShows65535InThePanel) {
+  LoadProgram({"U E 1", "ZR Z 1", "PE"});
+  StartRun();
+  ProcessImage.Input[1] = 1;
+  RunScans(2);
+  EXPECT_EQ(PanelRow(0), " T  1 =     0    Z  1 = 65535 ");
 }
 
 TEST_F(TimerTest, CountersWrapBothWays) {
