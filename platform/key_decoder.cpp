@@ -247,6 +247,31 @@ int Param(const CsiParams& p, int i, int fallback) {
   return i < p.count && p.value[i] >= 0 ? p.value[i] : fallback;
 }
 
+// A key given as its code point and modifier, as xterm's modifyOtherKeys
+// ("CSI 27;m;c ~") and the "CSI c;m u" protocol send it.
+Token OtherKey(size_t n, int code, int modifierParam) {
+  Modifier mod = ModifierOf(modifierParam);
+  bool letter = (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z');
+  int lower = letter ? (code | 0x20) : code;
+  if (mod == ModAlt) {
+    if (letter) return KeyToken(n, Extended(AltLetterScan[lower - 'a']));
+    if (code >= '1' && code <= '9') return KeyToken(n, Extended(static_cast<uint8_t>(120 + code - '1')));
+    if (code == '0') return KeyToken(n, Extended(129));
+    if (code == '-') return KeyToken(n, Extended(130));
+    if (code == '=') return KeyToken(n, Extended(131));
+    return Drop(n);
+  }
+  if (mod == ModCtrl) {
+    if (letter) return KeyToken(n, {static_cast<uint8_t>(lower & 31), 0});
+    if (code == '@' || code == ' ' || code == '2') return KeyToken(n, {0, 3});
+    return Drop(n);
+  }
+  if (code < 128) return KeyToken(n, PlainKey(static_cast<uint8_t>(code)));
+  int cp437 = reverse.Find(static_cast<char32_t>(code));
+  if (cp437 < 0) return Drop(n);
+  return KeyToken(n, {static_cast<uint8_t>(cp437), 0});
+}
+
 Token CsiFinal(const CsiParams& p, uint8_t f, size_t n) {
   if (p.prefix == '<') {
     if ((f != 'M' && f != 'm') || p.count < 3) return Drop(n);
@@ -260,6 +285,7 @@ Token CsiFinal(const CsiParams& p, uint8_t f, size_t n) {
   Modifier mod = ModifierOf(Param(p, 1, 1));
   switch (f) {
     case '~':
+      if (first == 27 && p.count >= 3) return OtherKey(n, Param(p, 2, 0), Param(p, 1, 1));
       for (const TildeKey& t : TildeKeys)
         if (t.number == first) return NamedToken(n, t.key, mod == ModNone ? t.impliedModifier : mod);
       return Drop(n);  // F11, F12, bracketed-paste markers, unknown numbers
@@ -283,6 +309,7 @@ Token CsiFinal(const CsiParams& p, uint8_t f, size_t n) {
     case 'c': return NamedToken(n, KeyRight, ModShift);
     case 'd': return NamedToken(n, KeyLeft, ModShift);
     case 'Z': return KeyToken(n, Extended(15));  // Shift-Tab
+    case 'u': return p.count >= 1 ? OtherKey(n, first, Param(p, 1, 1)) : Drop(n);
     default:
       if (p.count == 0 || (p.count <= 2 && first == 1)) return NamedToken(n, KeyOfFinal(f), mod);
       return Drop(n);

@@ -39,7 +39,8 @@ void ReadInput(int timeoutMs) {
   // buffer has room for loses nothing: the rest of a paste waits in the tty.
   // A full buffer leaves the tty alone (a negative descriptor is skipped by
   // poll), so waiting loops still sleep.
-  int room = KeyQueueCapacity - keys.count;
+  // An unfinished Esc may still become a key of its own: room for it too.
+  int room = KeyQueueCapacity - keys.count - (deadline != 0 ? 1 : 0);
   pollfd fds[2] = {{room > 0 ? SessionInputFd() : -1, POLLIN, 0}, {SignalsWakeFd(), POLLIN, 0}};
   int ready = poll(fds, 2, timeoutMs);
   if (ready > 0) {

@@ -138,6 +138,14 @@ const std::vector<KeyCase> KeyCases = {
     {"alt-1", "\x1b" "1", {X(120)}},
     {"alt-0", "\x1b" "0", {X(129)}},
     {"esc esc", "\x1b\x1b[A", {C(27), X(72)}},
+    // keys as code point and modifier (modifyOtherKeys, CSI u)
+    {"alt-e modifyOtherKeys", "\x1b[27;3;101~", {X(18)}},
+    {"alt-shift-A modifyOtherKeys", "\x1b[27;4;65~", {X(30)}},
+    {"alt-s CSI u", "\x1b[115;3u", {X(31)}},
+    {"ctrl-c CSI u", "\x1b[99;5u", {C(3)}},
+    {"enter CSI u", "\x1b[13u", {C(13)}},
+    {"umlaut CSI u", "\x1b[228u", {C(132)}},
+    {"ctrl-alt-! has no code", "\x1b[27;7;33~q", {C('q')}},
     // what is no key
     {"unknown CSI dropped whole", "\x1b[99;99;99zq", {C('q')}},
     {"unknown tilde key dropped", "\x1b[57~q", {C('q')}},
