@@ -10,8 +10,9 @@ struct SessionOptions {
 };
 
 // Takes the controlling terminal: raw mode, the alternate screen, hidden
-// terminal cursor until the renderer places it. With no terminal it writes
-// one line to standard error and returns false.
+// terminal cursor until the renderer places it; the display pages start
+// blank. With no terminal it writes one line to standard error and returns
+// false.
 bool SessionStart(const SessionOptions& options);
 // Sends the last changes and gives the terminal back as it was found
 // (modes, cursor, normal screen). Safe to call more than once.
