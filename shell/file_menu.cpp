@@ -117,20 +117,24 @@ void CloseFileMenu() {
 
 bool FileMenuMouseTests() {
   for (uint8_t k = 1; k <= MenuItemCount; ++k) {
-    if (InItemArea(k) && MouseL == 1) {
-      if (MenuOpen == 1 && MenuItem != k) {
+    // The item area lies over the editor text, and the pointer stays where
+    // the last click left it: only a press on the open menu arms an item,
+    // and a release ends the arming whether or not the menu is still there,
+    // so that opening the menu later never fires an old press.
+    if (InItemArea(k) && MouseL == 1 && MenuOpen == 1) {
+      if (MenuItem != k) {
         MenuItem = k;
         FileMenuDraw(k);
       }
       PressedItem = k;
     }
-    if (InItemArea(k) && MouseL == 0 && PressedItem == k && MenuOpen == 1) {
+    if (InItemArea(k) && MouseL == 0 && PressedItem == k) {
+      PressedItem = 0;
+      if (MenuOpen != 1) continue;
       if (k == 3) {
         MenuOpen = 0;
         RestoreBase();
-        PressedItem = 0;
       } else if (k == 6) {
-        PressedItem = 0;
         MenuOpen = 0;
       }
       if (RunItem(k)) return true;

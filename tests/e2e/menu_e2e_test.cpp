@@ -183,3 +183,52 @@ TEST(MenuE2E, BeendenFromTheMenuEnds) {
   ASSERT_TRUE(t.WaitExit());
   EXPECT_EQ(t.ExitCode(), 0);
 }
+
+// The pointer stays where the last click left it. A click on the editor text
+// below the closed menu's items must not arm them: Alt-D then only opens the
+// menu, and a release on an item that was answered by a question does not
+// fire again when the menu reopens.
+TEST(MenuE2E, AClickBeforeTheMenuOpenedRunsNoItem) {
+  Terminal t;
+  StartEditor(t);
+  struct Case {
+    const char* what;
+    int x, y;
+  } cases[] = {
+      {"line 1, column 4: under Öffnen", 32, 16},
+      {"line 3, column 9: under Speichern", 72, 32},
+      {"line 5, column 3: under Drucken", 24, 48},
+  };
+  for (const Case& c : cases) {
+    t.Click(c.x, c.y);
+    std::string line = std::to_string(c.y / 8 - 1);
+    ASSERT_TRUE(t.WaitForText(2, 23, std::string(4 - line.size(), ' ') + line + ":"))
+        << c.what << t.Picture();
+    ASSERT_TRUE(t.WaitStable(100));
+    t.Alt('d');
+    ASSERT_TRUE(t.WaitForMatch(2, 1, MenuText(), MenuAttrs(1), MenuLegend)) << c.what << t.Picture();
+    ASSERT_TRUE(t.WaitStable(200));
+    EXPECT_TRUE(t.Matches(2, 1, MenuText(), MenuAttrs(1), MenuLegend)) << c.what << t.Picture();
+    t.Press(Key::Esc);
+    ASSERT_TRUE(t.WaitUntil([&] { return t.At(3, 2).attr != 32; })) << c.what << t.Picture();
+  }
+}
+
+TEST(MenuE2E, BeendenAnsweredWithExitDoesNotAskAgainWhenTheMenuReopens) {
+  Terminal t;
+  StartEditor(t);
+  t.Type("x");  // unsaved: Beenden asks first
+  ASSERT_TRUE(t.WaitForText(1, 2, "x"));
+  t.Alt('d');
+  ASSERT_TRUE(t.WaitForMatch(2, 1, MenuText(), MenuAttrs(1), MenuLegend)) << t.Picture();
+  t.Click(60, 64);  // item 7
+  ASSERT_TRUE(t.WaitForTextAnywhere("Datei speichern")) << t.Picture();
+  t.Type("e");
+  ASSERT_TRUE(t.WaitUntil([&] { return t.Find("Datei speichern").first < 0; })) << t.Picture();
+  ASSERT_TRUE(t.WaitStable(100));
+  t.Alt('d');
+  ASSERT_TRUE(t.WaitForMatch(2, 1, MenuText(), MenuAttrs(7), MenuLegend)) << t.Picture();
+  ASSERT_TRUE(t.WaitStable(200));
+  EXPECT_TRUE(t.Matches(2, 1, MenuText(), MenuAttrs(7), MenuLegend)) << t.Picture();
+  EXPECT_TRUE(t.Running());
+}
