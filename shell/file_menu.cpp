@@ -212,6 +212,9 @@ bool ItemOpen() {
   MouseShow();
   Text n = TrimRight(OpenDialog());
   LoadSequence(n);
+  // The list kept the clock running; the editor put back shows the minute
+  // it opened in.
+  ShownMinute = 999;
   return true;
 }
 

@@ -130,6 +130,9 @@ Text SaveAsDialog() {
   SnapshotPut();
   ScrCursorOn();
   MouseShow();
+  // The clock ran on while the box was up; the cells just put back show
+  // the minute it opened in.
+  ShownMinute = 999;
   return name;
 }
 
@@ -156,6 +159,8 @@ bool ConfirmSave() {
   ScrSave(SaveSlotBase);
   uint8_t a = AskSave();
   ScrRestore(SaveSlotBase);
+  // The question kept the clock running over the screen just put back.
+  ShownMinute = 999;
   if (a == 'n') return true;
   if (a != 'j') return false;
   if (EditorState.Named == 1) {

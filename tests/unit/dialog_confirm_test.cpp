@@ -5,8 +5,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "lang/checker.h"
+#include "platform/clock.h"
 #include "menu_test_support.h"
 #include "platform/input.h"
 #include "platform/platform.h"
@@ -244,4 +246,37 @@ TEST_F(ConfirmSaveTest, OeffnenAfterACancelledF3StillTakesTheMenuAway) {
   FileMenuKey('f');
   EXPECT_TRUE(SamePage0(editor));
   EXPECT_EQ(PlatScriptPendingKeys(), 0);
+}
+
+// The question, the name entry and the file list keep the clock running on
+// top of the editor; the screen they give back shows the minute they started
+// in, so the next pass of the main loop must draw the clock again.
+TEST_F(ConfirmSaveTest, TheClockIsRightAgainAfterEachDialog) {
+  struct Case {
+    const char* what;
+    uint8_t modified;
+    std::vector<uint8_t> keys;
+    bool (*command)();
+  } cases[] = {
+      {"Neu answered EXIT", 1, {'e'}, ItemNew},
+      {"Speichern unter left with Esc", 1, {27}, ItemSaveAs},
+      {"F2 on the unnamed program, Esc in the name entry", 1, {27}, ItemSave},
+      {"Öffnen left with Esc", 0, {27}, ItemOpen},
+      {"Öffnen: JA, then Esc in the name entry", 1, {'j', 27}, ItemOpen},
+  };
+  for (const Case& c : cases) {
+    TempCwd d;
+    EditorState.Modified = c.modified;
+    PlatScriptTime({9, 59, 0, 0});
+    ShownMinute = 999;
+    UpdateClock();
+    ScrSave(SaveSlotBase);
+    ASSERT_EQ(RowText(0, 73, 77), "09:59");
+    PlatScriptTime({10, 0, 0, 0});
+    for (uint8_t k : c.keys) PlatScriptKey(k, 0);
+    c.command();
+    EXPECT_EQ(PlatScriptPendingKeys(), 0) << c.what;
+    UpdateClock();
+    EXPECT_EQ(RowText(0, 73, 77), "10:00") << c.what;
+  }
 }
