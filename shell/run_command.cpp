@@ -11,6 +11,12 @@ void RunProgram() {
   // The run screen draws with the editor's column variable, so it is put
   // back afterwards.
   int16_t column = EditorState.CurCol;
+  // Alt-A also runs from the open File menu, whose slot 1 holds the editor
+  // under it. The run takes the menu away and draws it again afterwards over
+  // the rewritten window, so that closing it gives back that window and no
+  // picture of the menu stays behind.
+  bool menuOpen = MenuOpen == 1;
+  if (menuOpen) ScrRestore(SaveSlotBase);
   CheckError = 0;
   ScrSave(SaveSlotBase);
   CheckProgram();
@@ -19,5 +25,9 @@ void RunProgram() {
   ScrRestore(SaveSlotBase);
   EditorState.CurCol = column;
   RedrawWindow();
+  if (menuOpen) {
+    ScrSave(SaveSlotBase);
+    FileMenuDraw(MenuItem);
+  }
   MouseShow();
 }

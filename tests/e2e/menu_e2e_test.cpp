@@ -232,3 +232,33 @@ TEST(MenuE2E, BeendenAnsweredWithExitDoesNotAskAgainWhenTheMenuReopens) {
   EXPECT_TRUE(t.Matches(2, 1, MenuText(), MenuAttrs(7), MenuLegend)) << t.Picture();
   EXPECT_TRUE(t.Running());
 }
+
+// Alt-A also runs the program while the menu is open, and the menu is still
+// there when the run ends. Closing it then must give back the editor with
+// the rewritten lines, as after a run without the menu: no picture of the
+// menu may stay behind on the desktop.
+TEST(MenuE2E, AltAWithTheMenuOpenLeavesAWorkingMenu) {
+  Terminal t;
+  t.WriteFile("prog.kvx", "ue1\r\n=a1\r\npe\r\n");
+  StartEditor(t, {"prog.kvx"});
+  t.Alt('a');
+  ASSERT_TRUE(t.WaitForText(1, 1, " Ausführungsteil")) << t.Picture();
+  t.Press(Key::Esc);
+  ASSERT_TRUE(t.WaitForText(1, 2, "U  E      1")) << t.Picture();
+  ASSERT_TRUE(t.WaitStable(100));
+  Screen editor = t.Snapshot();
+
+  t.Alt('d');
+  ASSERT_TRUE(t.WaitForMatch(2, 1, MenuText(), MenuAttrs(1), MenuLegend)) << t.Picture();
+  t.Press(Key::Down);
+  ASSERT_TRUE(t.WaitForMatch(2, 1, MenuText(), MenuAttrs(2), MenuLegend)) << t.Picture();
+  t.Alt('a');
+  ASSERT_TRUE(t.WaitForText(1, 1, " Ausführungsteil")) << t.Picture();
+  t.Press(Key::Esc);
+  ASSERT_TRUE(t.WaitForMatch(2, 1, MenuText(), MenuAttrs(2), MenuLegend)) << t.Picture();
+  ASSERT_TRUE(t.WaitStable(100));
+  EXPECT_TRUE(t.Matches(2, 1, MenuText(), MenuAttrs(2), MenuLegend)) << t.Picture();
+  EXPECT_FALSE(t.CursorState().visible);
+  t.Press(Key::Esc);
+  ASSERT_TRUE(t.WaitUntil([&] { return SameScreen(t, editor); })) << t.Picture();
+}

@@ -173,10 +173,14 @@ TEST(RunCommand, WithTheFileMenuOpenAltARunsAndTheMenuComesBackButAClickDoesNot)
   t.Alt('a');
   ASSERT_TRUE(t.WaitForText(1, 1, Title)) << t.Picture();
   t.Press(Key::Esc);
-  // The saved screen comes back with the menu on it; the window's lines are
-  // then redrawn over its left part.
+  // The menu comes back whole over the window with the rewritten lines;
+  // closing it shows them.
+  ASSERT_TRUE(t.WaitForText(2, 2, "│ Öffnen             F3 │")) << t.Picture();
+  EXPECT_TRUE(t.WaitForText(2, 5, "│ Speichern unter ...   │")) << t.Picture();
+  EXPECT_TRUE(t.WaitForText(2, 8, "│ Beenden         Alt-E │")) << t.Picture();
+  t.Press(Key::Esc);
   ASSERT_TRUE(t.WaitForText(1, 2, "U  E      1")) << t.Picture();
-  EXPECT_TRUE(t.WaitForText(20, 8, "Alt-E │")) << t.Picture();
-  EXPECT_TRUE(t.WaitForText(12, 5, "n unter ...")) << t.Picture();
+  EXPECT_TRUE(t.WaitForText(1, 3, "=  A      1")) << t.Picture();
+  EXPECT_TRUE(t.WaitForText(12, 5, "║░░░░░░░░░░░░░░░░")) << t.Picture();
 }
 }  // namespace
