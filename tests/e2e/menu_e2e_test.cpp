@@ -262,3 +262,22 @@ TEST(MenuE2E, AltAWithTheMenuOpenLeavesAWorkingMenu) {
   t.Press(Key::Esc);
   ASSERT_TRUE(t.WaitUntil([&] { return SameScreen(t, editor); })) << t.Picture();
 }
+
+TEST(MenuE2E, AltHWithTheMenuOpenStartsTheHelpAndTheMenuIsThereAfterwards) {
+  Terminal t;
+  StartEditor(t);
+  Screen editor = t.Snapshot();
+  t.Alt('d');
+  ASSERT_TRUE(t.WaitForMatch(2, 1, MenuText(), MenuAttrs(1), MenuLegend)) << t.Picture();
+  t.Press(Key::Up);
+  ASSERT_TRUE(t.WaitForMatch(2, 1, MenuText(), MenuAttrs(7), MenuLegend)) << t.Picture();
+  t.Alt('h');
+  ASSERT_TRUE(t.WaitForTextAnywhere("Hilfe Menü")) << t.Picture();
+  t.Press(Key::Esc);
+  ASSERT_TRUE(t.WaitForMatch(2, 1, MenuText(), MenuAttrs(7), MenuLegend)) << t.Picture();
+  // Still open: the keys of the menu act on it, Esc closes it.
+  t.Press(Key::Down);
+  ASSERT_TRUE(t.WaitForMatch(2, 1, MenuText(), MenuAttrs(1), MenuLegend)) << t.Picture();
+  t.Press(Key::Esc);
+  ASSERT_TRUE(t.WaitUntil([&] { return SameScreen(t, editor); })) << t.Picture();
+}
