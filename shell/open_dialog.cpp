@@ -14,7 +14,8 @@ namespace {
 constexpr int EntryWidth = 19;
 constexpr uint8_t ListLeft = 29, ListRight = 47;
 constexpr uint8_t ListTop = 5;  // screen row of list row 1
-constexpr int DirNameWidth = 12;
+// A directory's name runs up to its "<DIR>" in columns 14..18.
+constexpr int DirNameWidth = 13;
 
 uint8_t ScreenRow(int listRow) { return static_cast<uint8_t>(listRow + ListTop - 1); }
 
@@ -224,7 +225,7 @@ Text OpenEntryText(const DirEntry& e, bool* exact) {
         name.Append(code < 0 ? '?' : static_cast<uint8_t>(code));
       }
     }
-    int room = e.isDirectory ? DirNameWidth : EntryWidth - 1;
+    int room = e.isDirectory ? DirNameWidth : EntryWidth;
     if (name.len > room) {
       name.len = static_cast<uint8_t>(room);
       name.ch[room - 1] = '~';

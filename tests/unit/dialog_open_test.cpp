@@ -214,7 +214,7 @@ TEST_F(OpenDialogTest, DirectoriesFilesAndCaseOfTheExtension) {
   EXPECT_EQ(ListRow(3), "werk         <DIR> ");
   EXPECT_EQ(ListRow(4), Padded("Ampel.Kvx"));
   EXPECT_EQ(ListRow(5), Padded("motor.kvx"));
-  EXPECT_EQ(ListRow(6), "verkehrsampel_nac~ ");
+  EXPECT_EQ(ListRow(6), "verkehrsampel_nach~");
   EXPECT_EQ(ListRow(7), Padded(""));
 
   // A long name is shown shortened but opened by its real name.
@@ -332,4 +332,33 @@ TEST_F(OpenDialogTest, NamesWithoutAScreenFormAreShownButNotTakenForAnother) {
   EXPECT_EQ(OpenDialog(), "Mühle.kvx"_cp);
   EXPECT_EQ(ListRow(2), Padded("M\x81hle.kvx"));
   EXPECT_EQ(ListRow(3), Padded("?uro.kvx"));
+}
+
+// A row is the name followed by a blank, cut to 19 columns, with "<DIR>" in
+// columns 14..18 for a directory: a file name of 19 characters and a
+// directory name of 13 fit whole. Only longer names are shortened, their last
+// shown character a "~".
+TEST(OpenEntryTextTest, NamesThatFitAreShownWhole) {
+  struct Case {
+    const char* name;
+    bool directory;
+    const char* row;
+    bool exact;
+  } cases[] = {
+      {"abcdefghijklmn.kvx", false, "abcdefghijklmn.kvx ", true},   // 18
+      {"abcdefghijklmno.kvx", false, "abcdefghijklmno.kvx", true},  // 19
+      {"abcdefghijklmnop.kvx", false, "abcdefghijklmnop.k~", false},
+      {"abcdefghijkl", true, "abcdefghijkl <DIR> ", true},  // 12
+      {"abcdefghijklm", true, "abcdefghijklm<DIR> ", true},  // 13
+      {"abcdefghijklmn", true, "abcdefghijkl~<DIR> ", false},
+  };
+  for (const Case& c : cases) {
+    DirEntry e{};
+    std::snprintf(e.name, sizeof e.name, "%s", c.name);
+    e.isDirectory = c.directory;
+    bool exact = !c.exact;
+    Text t = OpenEntryText(e, &exact);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(t.ch), t.len), c.row) << c.name;
+    EXPECT_EQ(exact, c.exact) << c.name;
+  }
 }
