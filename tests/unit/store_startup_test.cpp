@@ -162,6 +162,20 @@ TEST_F(CommandLine, NameRules) {
   }
 }
 
+// An argument that is not valid UTF-8 (a name typed in another encoding, or
+// cut in the middle of a character) must not shrink to a shorter name that
+// happens to exist: the open attempt fails and the program starts unnamed.
+TEST_F(CommandLine, BrokenUtf8NeverOpensAShorterName) {
+  WriteFile("MOT.KVX", "PE\r\n");
+  for (const char* arg : {"mot\xc3", "mot\xe2\x94", "mot\xf6"}) {
+    SCOPED_TRACE(arg);
+    StartEditor(arg);
+    EXPECT_EQ(EditorState.Named, 0);
+    EXPECT_EQ(Str(EditorState.FileName), "NONAME.KVX");
+    EXPECT_EQ(Line(1), Padded(""));
+  }
+}
+
 TEST_F(CommandLine, EmptyFileGivesLastLineZero) {
   WriteFile("EMPTY.KVX", "");
   StartEditor("empty");
