@@ -215,6 +215,16 @@ TEST_F(CommandLine, DirectoryWithTheNameIsNoProgram) {
   EXPECT_EQ(Str(EditorState.FileName), "NONAME.KVX");
 }
 
+// A named pipe or a device under a program's name would block the open or
+// the first read for good; only ordinary files are programs.
+TEST_F(CommandLine, PipeWithTheNameIsNoProgram) {
+  ASSERT_EQ(mkfifo("PIPE.KVX", 0600), 0);
+  StartEditor("pipe");
+  EXPECT_EQ(EditorState.Named, 0);
+  EXPECT_EQ(Str(EditorState.FileName), "NONAME.KVX");
+  EXPECT_EQ(LoadProgramFile("PIPE.KVX"_cp), 0);
+}
+
 TEST_F(CommandLine, NewProgramLoadsNonameWhenItExists) {
   WriteFile("NONAME.KVX", "PE\r\n");
   StartEditor();
