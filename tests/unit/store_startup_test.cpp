@@ -190,7 +190,8 @@ TEST_F(CommandLine, LoadOfAnUnreadableFileKeepsTheProgram) {
   RunKeys();
   ScrSave(SaveSlotBase);
   std::filesystem::create_directories("GONE.KVX");
-  for (const Text& n : {"NOTHERE.KVX"_cp, "GONE.KVX"_cp, "0"_cp, Text{}}) {
+  ASSERT_EQ(mkfifo("PIPE.KVX", 0600), 0);
+  for (const Text& n : {"NOTHERE.KVX"_cp, "GONE.KVX"_cp, "PIPE.KVX"_cp, "0"_cp, Text{}}) {
     LoadSequence(n);
     EXPECT_EQ(Str(EditorState.FileName), "MOTOR.KVX");
     EXPECT_EQ(Line(1), Padded("XU E1"));
