@@ -200,6 +200,28 @@ TEST_F(CommandLine, LoadOfAnUnreadableFileKeepsTheProgram) {
   }
 }
 
+// A load replaces the program and puts the cursor home, but the typing mode
+// and the tracked line stay as the user left them.
+TEST_F(CommandLine, LoadKeepsOverwriteAndTrackedLine) {
+  WriteFile("A.KVX", "U E1\r\n=A1\r\n");
+  StartEditor();
+  Ext(82);  // Ins
+  for (int i = 0; i < 30; ++i) Ext(80);
+  RunKeys();
+  ASSERT_EQ(EditorState.TrackedLine, 31);
+  ScrSave(SaveSlotBase);
+  LoadSequence("A.KVX"_cp);
+  MainLoopPass();
+  EXPECT_EQ(EditorState.Overwrite, 1);
+  EXPECT_EQ(EditorState.TrackedLine, 31);
+  EXPECT_EQ(EditorState.CurLine, 1);
+  EXPECT_EQ(EditorState.TopLine, 1);
+  EXPECT_EQ(LastLine, 2);
+  EXPECT_EQ(VidGetCursorShape().start, 1);
+  EXPECT_EQ(ScreenText(23, 2, 7), "   1: 1");
+  EXPECT_EQ(ScreenText(2, 1, 11), Padded("U E1"));
+}
+
 TEST_F(CommandLine, SaveLeavesAFileTheUserMayNotWrite) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes every file";
   WriteFile("RO.KVX", "OLD\r\n");
@@ -231,9 +253,13 @@ TEST_F(CommandLine, NewProgramLoadsNonameWhenItExists) {
   StartEditor();
   EXPECT_EQ(EditorState.Named, 0);
   EXPECT_EQ(Line(1), Padded(""));
+  EXPECT_EQ(PortOn, 0);
+  PortOn = 1;
   ResetSequence();  // "Neu": the argument is taken once, so NONAME.KVX is tried
   EXPECT_EQ(EditorState.Named, 1);
   EXPECT_EQ(Line(1), Padded("PE"));
+  EXPECT_EQ(PortOn, 1);  // the port switch outlives "Neu"
+  PortOn = 0;
 }
 
 TEST_F(CommandLine, F2SavesTheNamedProgram) {
