@@ -133,6 +133,21 @@ TEST(EditorMouse, ClicksPlaceTheCursor) {
   ASSERT_TRUE(t.WaitForText(2, 23, "   4: 6"));
 }
 
+// A button held down outside the menu area and the titles ends every pass
+// early: typed keys wait until it is released, then arrive in order.
+TEST(EditorMouse, HeldButtonOutsideHoldsTheKeys) {
+  Terminal t;
+  StartKalvex(t);
+  t.MousePress(400, 120);
+  t.Type("AB");
+  EXPECT_FALSE(t.WaitForText(1, 2, "A", 300));
+  EXPECT_EQ(t.At(1, 24).ch, ' ');
+  t.MouseRelease(400, 120);
+  ASSERT_TRUE(t.WaitForText(1, 2, Padded("AB")));
+  ASSERT_TRUE(t.WaitForText(2, 23, "   1: 3"));
+  EXPECT_TRUE(t.WaitUntil([&] { return t.At(1, 24).ch == 15; }));
+}
+
 TEST(EditorCursor, ShapeShowsInsertOrOverwrite) {
   Terminal t;
   StartKalvex(t);
