@@ -174,6 +174,10 @@ void LoadSequence(const Text& n) {
   MouseHide();
   ScrRestore(SaveSlotBase);
   MouseShow();
+  // The screen brought back may hold the field of an older cursor position;
+  // the cursor goes home below, so the next pass writes the field afresh.
+  ShownLine = 0;
+  ShownCol = 0;
   ResetProcessImage();
   e.Named = 1;
   LastLine = LoadProgramFile(e.FileName);

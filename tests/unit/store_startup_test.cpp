@@ -222,6 +222,24 @@ TEST_F(CommandLine, LoadKeepsOverwriteAndTrackedLine) {
   EXPECT_EQ(ScreenText(2, 1, 11), Padded("U E1"));
 }
 
+// The screen a load brings back was saved before the cursor last moved (under
+// the open menu); the field must show the loaded program's line 1, column 1.
+TEST_F(CommandLine, FieldShowsLineOneAfterALoad) {
+  WriteFile("A.KVX", "U E1\r\n");
+  StartEditor();
+  PlaceCursor(5, 3);
+  MainLoopPass();
+  Ext(32);   // Alt-D saves the screen with the field at 5:4
+  Ext(132);  // Ctrl-PgUp under the menu
+  RunKeys();
+  ASSERT_EQ(ScreenText(23, 2, 7), "   1: 1");
+  MenuOpen = 0;  // as the open command leaves it
+  LoadSequence("A.KVX"_cp);
+  MainLoopPass();
+  EXPECT_EQ(ScreenText(23, 2, 7), "   1: 1");
+  EXPECT_EQ(ScreenText(2, 1, 11), Padded("U E1"));
+}
+
 TEST_F(CommandLine, SaveLeavesAFileTheUserMayNotWrite) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes every file";
   WriteFile("RO.KVX", "OLD\r\n");
