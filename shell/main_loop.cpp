@@ -60,8 +60,7 @@ void CloseMenu() {
   ScrRestore(SaveSlotBase);
   MouseShow();
   MenuOpen = 0;
-  ShownLine = fieldLineUnderMenu;
-  ShownCol = fieldColUnderMenu;
+  FieldUnderMenuShown();
 }
 
 void EditorClick() {
@@ -206,6 +205,11 @@ bool MouseChanged() {
   return changed;
 }
 }  // namespace
+
+void FieldUnderMenuShown() {
+  ShownLine = fieldLineUnderMenu;
+  ShownCol = fieldColUnderMenu;
+}
 
 void UpdateClock() {
   TimeOfDay t = PlatTimeOfDay();

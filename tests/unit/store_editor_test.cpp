@@ -284,3 +284,30 @@ TEST(EditorWithMenuOpen, FieldUntouchedWhenTheCursorStayed) {
   EXPECT_EQ(Ch(23, 2), 205);
 }
 }  // namespace
+
+namespace {
+// Alt-E with the menu open takes the menu off before the save question; EXIT
+// returns to the editor, whose field must show where the cursor went.
+TEST(EditorWithMenuOpen, FieldShowsTheCursorAfterACancelledExit) {
+  StartEditor();
+  SetLine(2, "=A1");
+  PlaceCursor(1, 0);
+  Type("U");
+  RunKeys();
+  ASSERT_EQ(ScreenText(23, 2, 7), "   1: 2");
+  Ext(32);  // Alt-D
+  Ext(80);  // Down moves the highlight, not the cursor
+  Ext(79);  // End
+  RunKeys();
+  ASSERT_EQ(ScreenText(23, 2, 7), "   1: 2");
+  Ext(71);  // Home
+  RunKeys();
+  ASSERT_EQ(ScreenText(23, 2, 7), "   1: 1");
+  Ext(18);  // Alt-E
+  Key('e');  // EXIT
+  RunKeys();
+  EXPECT_EQ(MenuOpen, 0);
+  EXPECT_EQ(EditorState.Modified, 1);
+  EXPECT_EQ(ScreenText(23, 2, 7), "   1: 1");
+}
+}  // namespace
