@@ -21,6 +21,7 @@ MouseReport mouse = {0, 0, false, false};
 TimeOfDay timeOfDay = {12, 0, 0, 0};
 CalendarDate date = {2001, 3, 5};
 uint32_t ticks = 0;
+uint64_t idleWithoutScript = 0;
 
 bool KeyDue() { return !keys.empty() && keys.front().due <= polls; }
 }  // namespace
@@ -41,6 +42,7 @@ void PlatScriptClear() {
   timeOfDay = {12, 0, 0, 0};
   date = {2001, 3, 5};
   ticks = 0;
+  idleWithoutScript = 0;
 }
 
 uint64_t PlatScriptPollCount() { return polls; }
@@ -83,7 +85,19 @@ MouseReport ScriptMousePoll() {
   return mouse;
 }
 
-void ScriptIdleWait(int) { ++polls; }
+void ScriptIdleWait(int) {
+  ++polls;
+  // A polling loop that waits while the script has nothing left to give
+  // would wait forever; end the test program instead of spinning.
+  if (keys.empty() && mice.empty()) {
+    if (++idleWithoutScript > 2000000) {
+      std::fprintf(stderr, "headless script exhausted: a polling loop waits for input the script does not give\n");
+      std::abort();
+    }
+  } else {
+    idleWithoutScript = 0;
+  }
+}
 
 void PlatScriptTime(TimeOfDay t) { timeOfDay = t; }
 void PlatScriptDate(CalendarDate d) { date = d; }

@@ -1,8 +1,9 @@
 #include "shell/file_menu.h"
 
 #include "files/print_listing.h"
-#include "shell/globals.h"
 #include "files/program_file.h"
+#include "shell/editor.h"
+#include "shell/globals.h"
 #include "shell/main_program.h"
 #include "shell/open_dialog.h"
 #include "shell/save_dialogs.h"
@@ -54,13 +55,6 @@ void RestoreBase() {
 
 bool InItemArea(uint8_t k) {
   return MouseX >= MenuMouseLeft && MouseX <= MenuMouseRight && MouseY == MenuItemMouseY(k);
-}
-
-void ShowUnmodified() {
-  MouseHide();
-  ScrPutCellAt(1, 24, ' ', 112, 0, 1);
-  MouseShow();
-  EditorState.Modified = 0;
 }
 
 // The action behind item k, with what a release or Enter does before it.
@@ -253,7 +247,7 @@ bool ItemSaveAs() {
     ShowSaveFailed();
     return true;
   }
-  if (EditorState.Modified == 1) ShowUnmodified();
+  if (EditorState.Modified == 1) ClearModifiedMarker();
   return true;
 }
 

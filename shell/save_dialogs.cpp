@@ -1,10 +1,10 @@
 #include "shell/save_dialogs.h"
 
+#include "files/program_file.h"
 #include "files/screen_snapshot.h"
 #include "lang/checker.h"
 #include "lang/error_messages.h"
 #include "shell/button_box.h"
-#include "files/program_file.h"
 #include "shell/main_program.h"
 #include "shell/store.h"
 #include "ui/input.h"

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/dos_file.h"
+#include "platform/printer.h"
 #include "platform/session.h"
 #include "shell/commands.h"
 #include "shell/globals.h"
@@ -186,6 +187,7 @@ void LoadSequence(const Text& n) {
 void Startup() {
   KbdReset();
   InitSimulatorFlags();
+  PrinterStreamOpen();
   ScrGetCursor(0, &StartCursor.col, &StartCursor.row);
   SessionInstallBreakFlag(&BreakRequest);
   ScrSave(SaveSlotDos);

@@ -227,3 +227,21 @@ TEST_F(ConfirmSaveTest, OeffnenLeftWithEscGivesTheEditorBack) {
   EXPECT_TRUE(SamePage0(before));
   EXPECT_EQ(StoreLine(1), ProgramLine::From("UE1"_cp));
 }
+
+TEST_F(ConfirmSaveTest, OeffnenAfterACancelledF3StillTakesTheMenuAway) {
+  // F3 with the menu closed skips the restore of slot 1; when the question is
+  // then answered EXIT, a later "Öffnen" from the menu must remove the menu.
+  TempCwd d;
+  ScrSave(SaveSlotBase);
+  VideoPage editor = VideoPages[0];
+  SkipRestore = 1;
+  PlatScriptKey('e', 0);
+  ItemOpen();
+  EXPECT_TRUE(SamePage0(editor));
+  OpenFileMenu();
+  PlatScriptKey('n', 0);
+  PlatScriptKey(27, 0);  // leaves the list
+  FileMenuKey('f');
+  EXPECT_TRUE(SamePage0(editor));
+  EXPECT_EQ(PlatScriptPendingKeys(), 0);
+}

@@ -319,3 +319,17 @@ TEST_F(OpenDialogTest, TheListingKeepsTheFirstThousandEntriesInOrder) {
   EXPECT_EQ(OpenDialog(), "F0998.kvx"_cp);
   EXPECT_EQ(OpenState.selIndex, 1000);
 }
+
+TEST_F(OpenDialogTest, NamesWithoutAScreenFormAreShownButNotTakenForAnother) {
+  TempCwd d;
+  d.File("\xe2\x82\xac" "uro.kvx");  // the euro sign has no CP437 form
+  d.File("M\xc3\xbchle.kvx");         // ü has one
+  Ext(80);
+  Ext(80);
+  Key(13);  // stays: the program could not keep that name
+  Ext(72);
+  Key(13);
+  EXPECT_EQ(OpenDialog(), "Mühle.kvx"_cp);
+  EXPECT_EQ(ListRow(2), Padded("M\x81hle.kvx"));
+  EXPECT_EQ(ListRow(3), Padded("?uro.kvx"));
+}
