@@ -125,8 +125,11 @@ TEST_F(DosShellTest, ShellRunsAndExitReturnsToTheUnchangedEditor) {
 
 TEST_F(DosShellTest, AShellThatCannotStartGivesError11) {
   StartEditor(t.Dir() + "/no-such-shell");
+  size_t written = t.Output().size();
   t.Alt('s');
   ASSERT_TRUE(t.WaitForText(23, 12, " Command.com liegt nicht im Root")) << t.Picture();
+  EXPECT_EQ(t.Output().find("\x1b[?1049l", written), std::string::npos)
+      << "with nothing to start, the terminal is never handed over";
   EXPECT_TRUE(t.Matches(23, 11, {"Fehler  11             Linie:   0"}));
   EXPECT_TRUE(t.AltScreen());
   // Only Esc closes the box.
@@ -141,6 +144,9 @@ TEST_F(DosShellTest, AShellThatCannotStartGivesError11) {
   t.Alt('e');
   ASSERT_TRUE(t.WaitExit());
   EXPECT_EQ(t.ExitCode(), 0);
+  // No shell ran, so the terminal's own screen is as the program found it.
+  EXPECT_FALSE(t.AltScreen());
+  EXPECT_EQ(t.Find(Hint).first, -1) << t.Picture();
 }
 }  // namespace
 
