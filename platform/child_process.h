@@ -9,6 +9,11 @@
 // status, or the error number of a start that failed.
 int ChildRun(const char* path, const char* const argv[]);
 
+// True when path names a regular file this process may execute: a start
+// that would fail for want of the program is known before the terminal is
+// handed over.
+bool ChildCanStart(const char* path);
+
 // The user's login shell from the password database, or /bin/sh when the
 // entry names none. Written into out (capacity n, always terminated).
 void ChildLoginShell(char* out, int n);

@@ -64,31 +64,38 @@ std::string FinalTarget(const std::string& path) {
   }
   return path;
 }
+
+// Only an ordinary file is a program: a named pipe without a writer or a
+// terminal device would block the open or the first read for good, so the
+// open itself must not wait and anything else is refused.
+int OpenProgramForReading(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  int flags = fcntl(fd, F_GETFL);
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
 }  // namespace
 
 bool DosFileReadable(const uint8_t* name, int len) {
   DosPath p = DosResolvePath(name, len);
   if (!p.exists) return false;
-  int fd = open(p.path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = OpenProgramForReading(p.path);
   if (fd < 0) return false;
-  struct stat st;
-  bool regular = fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
   close(fd);
-  return regular;
+  return true;
 }
 
 bool DosReadOpen(const uint8_t* name, int len) {
   DosReadClose();
   DosPath p = DosResolvePath(name, len);
   if (!p.exists) return false;
-  readFd = open(p.path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (readFd < 0) return false;
-  struct stat st;
-  if (fstat(readFd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    DosReadClose();
-    return false;
-  }
-  return true;
+  readFd = OpenProgramForReading(p.path);
+  return readFd >= 0;
 }
 
 int DosReadByte() {

@@ -432,9 +432,11 @@ Token NextToken(const uint8_t* s, size_t n) {
   return Utf8Token(s, n, 0);
 }
 
-void ApplyMouse(const MouseToken& m, MouseQueue& mouse) {
+void ApplyMouse(const MouseToken& m, bool screenHidden, MouseQueue& mouse) {
   if (m.button & 64) return;  // the wheel, and buttons 8 to 11
   if (m.button & 128) return;
+  // A button held from before may still go up; nothing may go down.
+  if (screenHidden && !m.release && (m.button & 3) != 3) return;
   // A terminal larger than the screen reports clicks beside it; the DOS
   // pointer never gets there, so such a press must not land on the edge.
   bool outside = m.col >= 80 || m.row >= 25;
@@ -469,6 +471,7 @@ void DecoderReset(KeyDecoder& d) {
   d.pendingLen = 0;
   d.mode = DecoderMode::Normal;
   d.lastByteMicros = 0;
+  d.screenHidden = false;
 }
 
 namespace {
@@ -512,7 +515,7 @@ void DecodeWork(KeyDecoder& d, const uint8_t* w, size_t n, KeyQueue& keys, Mouse
         }
         goto keep_tail;
       case TokenKind::Key: KeyQueuePush(keys, t.key); break;
-      case TokenKind::Mouse: ApplyMouse(t.mouse, mouse); break;
+      case TokenKind::Mouse: ApplyMouse(t.mouse, d.screenHidden, mouse); break;
       case TokenKind::Drop: break;
       case TokenKind::StringStart: d.mode = DecoderMode::String; break;
       case TokenKind::SkipCsi: d.mode = DecoderMode::SkipCsi; break;

@@ -59,6 +59,9 @@ struct KeyDecoder {
   uint8_t pendingLen;
   DecoderMode mode;
   uint64_t lastByteMicros;
+  // The program's screen is not on the terminal (it is too small): a click
+  // would land on cells the user cannot see, so only releases count.
+  bool screenHidden;
   uint8_t work[DecoderPendingCapacity + DecoderChunk];
 };
 

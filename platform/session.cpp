@@ -275,6 +275,8 @@ bool SessionLive() { return active && !suspended; }
 
 int SessionInputFd() { return inFd; }
 
+bool SessionScreenHidden() { return tooSmall; }
+
 void SessionService() {
   if (!active) return;
   if (Signals.hangup && !hangupRunning) SessionHangUp();

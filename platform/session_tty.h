@@ -5,6 +5,8 @@
 // The terminal is taken and not handed to a child.
 bool SessionLive();
 int SessionInputFd();
+// The terminal is too small to show the screen (it shows a hint instead).
+bool SessionScreenHidden();
 // Acts on what the signal handlers noted: resize, Ctrl-Z, continue, hang-up.
 void SessionService();
 // The terminal is gone or the program was told to end: rescue once, give the

@@ -53,6 +53,9 @@ void ReadInput(int timeoutMs) {
         // whatever follows it now.
         uint64_t now = PlatMonotonicMicros();
         DecoderExpire(decoder, now, keys);
+        // A resize noted meanwhile decides whether these clicks can land.
+        SessionService();
+        decoder.screenHidden = SessionScreenHidden();
         DecoderFeed(decoder, readBuffer, static_cast<size_t>(n), now, keys, mice);
       } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
         SessionHangUp();

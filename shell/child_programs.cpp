@@ -45,12 +45,17 @@ void WaitForEsc() {
 void DosShell() {
   MouseHide();
   ScrSave(SaveSlotChild);
-  SessionSuspend();
-  WriteShellHint();
   ChildLoginShell(ProgramPath, PathCapacity);
-  const char* argv[] = {ProgramPath, nullptr};
-  int failure = ChildRun(ProgramPath, argv);
-  SessionResume();
+  // The hint goes onto the terminal's own screen, which the program's exit
+  // shows again: it is written only when a shell will take over from it.
+  int failure = -1;
+  if (ChildCanStart(ProgramPath)) {
+    SessionSuspend();
+    WriteShellHint();
+    const char* argv[] = {ProgramPath, nullptr};
+    failure = ChildRun(ProgramPath, argv);
+    SessionResume();
+  }
   ScrRestore(SaveSlotChild);
   MouseShow();
   if (failure == 0) return;
@@ -72,8 +77,9 @@ void RunHelp() {
   // The help viewer is the one beside this program, never one that happens
   // to lie in the current directory.
   constexpr char name[] = "/tulmar";
-  if (ChildOwnDirectory(ProgramPath, PathCapacity - static_cast<int>(sizeof name))) {
-    std::strcat(ProgramPath, name);
+  // Without one there, the terminal is not handed over for nothing.
+  if (ChildOwnDirectory(ProgramPath, PathCapacity - static_cast<int>(sizeof name)) &&
+      ChildCanStart(std::strcat(ProgramPath, name))) {
     const char* argv[] = {ProgramPath, token, nullptr};
     SessionSuspend();
     ChildRun(ProgramPath, argv);

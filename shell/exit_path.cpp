@@ -17,7 +17,10 @@ void ExitPath() {
   BreakRequest = 0;
   if (EditorState.Modified == 1) {
     MenuOpen = 0;
-    if (SkipRestore == 0) ScrRestore(SaveSlotBase);
+    if (SkipRestore == 0) {
+      ScrRestore(SaveSlotBase);
+      FieldUnderMenuShown();
+    }
     ScrSave(SaveSlotBase);
     SkipRestore = 0;
     if (!ConfirmSave()) return;

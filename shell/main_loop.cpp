@@ -42,11 +42,25 @@ bool OnTitle() {
          (MouseX >= 208 && MouseX <= 232) || (MouseX >= 424 && MouseX <= 488);
 }
 
+// The line/column field as the screen under the menu holds it. Cursor keys
+// act while the menu is open and the field follows them, but closing the
+// menu brings the old field back; the next pass must then write it again.
+int16_t fieldLineUnderMenu = 0;
+int16_t fieldColUnderMenu = 0;
+
+void OpenMenu() {
+  if (MenuOpen != 0) return;
+  fieldLineUnderMenu = ShownLine;
+  fieldColUnderMenu = ShownCol;
+  OpenFileMenu();
+}
+
 void CloseMenu() {
   MouseHide();
   ScrRestore(SaveSlotBase);
   MouseShow();
   MenuOpen = 0;
+  FieldUnderMenuShown();
 }
 
 void EditorClick() {
@@ -63,7 +77,7 @@ void EditorClick() {
 void TitleClicks() {
   if (MouseY != 0 || MouseL != 1 || MouseWasDown != 0) return;
   if (MouseX >= 32 && MouseX <= 64) {
-    OpenFileMenu();
+    OpenMenu();
     return;
   }
   if (MenuOpen != 0) return;
@@ -110,9 +124,7 @@ void ExtendedKey(uint8_t scan) {
       break;
     case AltA: RunProgram(); break;
     case AltS: DosShell(); break;
-    case AltD:
-      if (MenuOpen == 0) OpenFileMenu();
-      break;
+    case AltD: OpenMenu(); break;
     case AltH: RunHelp(); break;
     case F2: ItemSave(); break;
     case F3:
@@ -193,6 +205,11 @@ bool MouseChanged() {
   return changed;
 }
 }  // namespace
+
+void FieldUnderMenuShown() {
+  ShownLine = fieldLineUnderMenu;
+  ShownCol = fieldColUnderMenu;
+}
 
 void UpdateClock() {
   TimeOfDay t = PlatTimeOfDay();

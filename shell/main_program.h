@@ -36,6 +36,10 @@ void ResetSequence();
 // Loads the named file as the current program; "0" or empty only takes the
 // dialog off the screen.
 void LoadSequence(const Text& n);
+// The screen under the File menu has just come back: the line/column field
+// shows what it showed when the menu opened, and the next pass writes it
+// again if the cursor has moved since.
+void FieldUnderMenuShown();
 // The clock in row 0, redrawn when the minute changes. Dialogs call it too.
 void UpdateClock();
 

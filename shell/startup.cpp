@@ -69,7 +69,12 @@ void SetCommandLineArg(const char* utf8) {
   while (r < n && CommandLineArg.len < 255) {
     char32_t cp;
     int k = DecodeUtf8(s + r, n - r, &cp);
-    if (k == 0) break;
+    // A character cut off at the end is no character either: dropping it
+    // would leave a shorter name that may well exist.
+    if (k == 0) {
+      k = static_cast<int>(n - r);
+      cp = 0xFFFD;
+    }
     r += static_cast<size_t>(k);
     int code = cp < 0x20 ? -1 : UnicodeToCp437(cp);
     CommandLineArg.Append(code < 0 ? static_cast<uint8_t>('?') : static_cast<uint8_t>(code));
@@ -169,6 +174,10 @@ void LoadSequence(const Text& n) {
   MouseHide();
   ScrRestore(SaveSlotBase);
   MouseShow();
+  // The screen brought back may hold the field of an older cursor position;
+  // the cursor goes home below, so the next pass writes the field afresh.
+  ShownLine = 0;
+  ShownCol = 0;
   ResetProcessImage();
   e.Named = 1;
   LastLine = LoadProgramFile(e.FileName);

@@ -133,6 +133,40 @@ TEST(EditorMouse, ClicksPlaceTheCursor) {
   ASSERT_TRUE(t.WaitForText(2, 23, "   4: 6"));
 }
 
+// A button held down outside the menu area and the titles ends every pass
+// early: typed keys wait until it is released, then arrive in order.
+TEST(EditorMouse, HeldButtonOutsideHoldsTheKeys) {
+  Terminal t;
+  StartKalvex(t);
+  t.MousePress(400, 120);
+  t.Type("AB");
+  EXPECT_FALSE(t.WaitForText(1, 2, "A", 300));
+  EXPECT_EQ(t.At(1, 24).ch, ' ');
+  t.MouseRelease(400, 120);
+  ASSERT_TRUE(t.WaitForText(1, 2, Padded("AB")));
+  ASSERT_TRUE(t.WaitForText(2, 23, "   1: 3"));
+  EXPECT_TRUE(t.WaitUntil([&] { return t.At(1, 24).ch == 15; }));
+}
+
+// Ctrl-PgUp under the open menu moves the cursor home; Esc brings back the
+// screen from before the menu, and the field must follow the cursor again.
+TEST(EditorWithMenu, FieldFollowsTheCursorAfterEsc) {
+  Terminal t;
+  StartKalvex(t);
+  t.Press(Key::Down, 4);
+  t.Press(Key::Right, 3);
+  ASSERT_TRUE(t.WaitForText(2, 23, "   5: 4"));
+  t.Alt('d');
+  ASSERT_TRUE(t.WaitForTextAnywhere("Speichern unter"));
+  t.Press(Key::CtrlPgUp);
+  ASSERT_TRUE(t.WaitForText(2, 23, "   1: 1"));
+  t.Press(Key::Esc);
+  ASSERT_TRUE(t.WaitUntil([&] { return t.Find("Speichern unter").first < 0; }));
+  ASSERT_TRUE(t.WaitUntil([&] { return t.CursorState().visible && t.CursorState().row == 2; }));
+  EXPECT_TRUE(t.WaitForText(2, 23, "   1: 1"));
+  for (int col = 2; col <= 8; ++col) EXPECT_EQ(t.At(col, 23).attr, 31);
+}
+
 TEST(EditorCursor, ShapeShowsInsertOrOverwrite) {
   Terminal t;
   StartKalvex(t);

@@ -65,9 +65,12 @@ TEST(HelpLaunch, NoHelpViewerBesideTheProgramIsNotReported) {
   ASSERT_TRUE(t.WaitForText(1, 2, "U  E      1"));
   ASSERT_TRUE(t.WaitStable(100));
   auto before = t.Snapshot();
+  size_t written = t.Output().size();
   t.Alt('h');
   ASSERT_TRUE(t.WaitStable(300));
   ASSERT_TRUE(t.AltScreen());
+  EXPECT_EQ(t.Output().find("\x1b[?1049l", written), std::string::npos)
+      << "with nothing to start, the terminal is never handed over";
   for (int row = 1; row < 25; ++row)
     for (int col = 0; col < 80; ++col) {
       ASSERT_EQ(t.At(col, row).ch, before[row][col].ch) << col << "," << row << "\n" << t.Picture();

@@ -182,3 +182,33 @@ TEST_F(PortDialogTest, Keys) {
   }
 }
 }  // namespace
+
+namespace {
+// While the terminal is too small the dialog is not shown; a click there
+// lands on the hint, not on a button the user cannot see. A press held from
+// before still ends as a press does.
+TEST_F(PortDialogTest, ClicksOnAHiddenScreenPressNothing) {
+  Open();
+  t.Resize(70, 20);
+  ASSERT_TRUE(t.WaitForTextAnywhere("Das Terminal ist zu klein"));
+  t.Click(200, 104);
+  t.Click(300, 104);
+  t.MousePress(200, 104);
+  t.MouseRelease(200, 104);
+  ASSERT_TRUE(t.WaitStable(150));
+  t.Resize(80, 25);
+  ASSERT_TRUE(t.WaitUntil([&] { return ShowsDialog(t, -1); })) << ShowsDialog(t, -1).message();
+  ASSERT_TRUE(t.WaitStable(150));
+  EXPECT_TRUE(ShowsDialog(t, -1)) << "the dialog is still open, no button pressed";
+  EXPECT_TRUE(t.WaitForText(1, 0, "PortOn=0"));
+
+  // Pressed while shown, released while hidden: the release still counts.
+  t.MousePress(200, 104);
+  ASSERT_TRUE(t.WaitUntil([&] { return ShowsDialog(t, 0); })) << ShowsDialog(t, 0).message();
+  t.Resize(70, 20);
+  ASSERT_TRUE(t.WaitForTextAnywhere("Das Terminal ist zu klein"));
+  t.MouseRelease(200, 104);
+  t.Resize(80, 25);
+  ExpectClosed("PortOn=1");
+}
+}  // namespace

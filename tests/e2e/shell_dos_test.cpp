@@ -125,8 +125,11 @@ TEST_F(DosShellTest, ShellRunsAndExitReturnsToTheUnchangedEditor) {
 
 TEST_F(DosShellTest, AShellThatCannotStartGivesError11) {
   StartEditor(t.Dir() + "/no-such-shell");
+  size_t written = t.Output().size();
   t.Alt('s');
   ASSERT_TRUE(t.WaitForText(23, 12, " Command.com liegt nicht im Root")) << t.Picture();
+  EXPECT_EQ(t.Output().find("\x1b[?1049l", written), std::string::npos)
+      << "with nothing to start, the terminal is never handed over";
   EXPECT_TRUE(t.Matches(23, 11, {"Fehler  11             Linie:   0"}));
   EXPECT_TRUE(t.AltScreen());
   // Only Esc closes the box.
@@ -141,5 +144,31 @@ TEST_F(DosShellTest, AShellThatCannotStartGivesError11) {
   t.Alt('e');
   ASSERT_TRUE(t.WaitExit());
   EXPECT_EQ(t.ExitCode(), 0);
+  // No shell ran, so the terminal's own screen is as the program found it.
+  EXPECT_FALSE(t.AltScreen());
+  EXPECT_EQ(t.Find(Hint).first, -1) << t.Picture();
+}
+}  // namespace
+
+namespace {
+// The hint goes where the terminal's cursor stood before the program took
+// the screen: after what was written there, on the same line.
+TEST_F(DosShellTest, TheHintStandsWhereTheCursorStood) {
+  t.WriteFile("motor.kvx", Program);
+  t.WriteFile("start.sh", "printf 'erste Zeile\\r\\nzweite Zeile\\r\\nvor: '\nexec \"$1\" motor\n");
+  harness::LaunchOptions o = WithLoginShell(t, "/bin/sh", {t.PathOf("start.sh"), harness::BinDir() + "/kalvex"});
+  t.Start("/bin/sh", o);
+  ASSERT_TRUE(t.WaitForText(1, 2, "U  E      1"));
+  ASSERT_TRUE(t.WaitStable(100));
+  t.Alt('s');
+  ASSERT_TRUE(t.WaitForText(5, 2, Hint)) << t.Picture();
+  EXPECT_TRUE(t.Matches(0, 0, {"erste Zeile", "zweite Zeile", "vor: "}));
+  t.Type("exit\r");
+  ASSERT_TRUE(t.WaitUntil([&] { return t.AltScreen(); }));
+  ASSERT_TRUE(t.WaitForText(1, 2, "U  E      1"));
+  t.Alt('e');
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 0);
+  EXPECT_TRUE(t.Matches(0, 2, {std::string("vor: ") + Hint})) << t.Picture();
 }
 }  // namespace

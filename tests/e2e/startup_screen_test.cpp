@@ -152,6 +152,41 @@ TEST(StartupExit, CtrlCWithUnsavedChangesDoesNotEnd) {
   EXPECT_TRUE(t.Running());
 }
 
+// With unsaved changes Ctrl-C asks first; EXIT gives back the editor exactly
+// as it was, and a later NEIN ends without writing anything.
+TEST(StartupExit, CtrlCAsksAndExitGivesTheEditorBack) {
+  Terminal t;
+  t.WriteFile("motor.kvx", "PE         \r\n");
+  StartKalvex(t, {"motor"});
+  t.Type("U E1");
+  ASSERT_TRUE(t.WaitForText(2, 23, "   1: 5"));
+  ASSERT_TRUE(t.WaitUntil([&] { return t.CursorState().row == 2 && t.CursorState().col == 5; }));
+  auto before = t.Snapshot();
+  t.Send("\x03");
+  ASSERT_TRUE(t.WaitForTextAnywhere("Datei speichern"));
+  t.Type("e");
+  ASSERT_TRUE(t.WaitUntil([&] { return t.Find("Datei speichern").first < 0; })) << t.Picture();
+  ASSERT_TRUE(t.WaitUntil([&] {
+    harness::Cursor cur = t.CursorState();
+    return cur.visible && cur.row == 2 && cur.col == 5;
+  }));
+  auto after = t.Snapshot();
+  for (int r = 0; r < 25; ++r)
+    for (int c = 0; c < 80; ++c) {
+      if (r == 0 && c >= 73 && c <= 77) continue;  // the clock may have moved on
+      ASSERT_EQ(after[r][c].ch, before[r][c].ch) << c << "," << r << "\n" << t.Picture();
+      ASSERT_EQ(after[r][c].attr, before[r][c].attr) << c << "," << r;
+    }
+  EXPECT_TRUE(t.Running());
+  t.Send("\x03");
+  ASSERT_TRUE(t.WaitForTextAnywhere("Datei speichern"));
+  t.Type("n");
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 0);
+  EXPECT_EQ(t.ReadFile("motor.kvx"), "PE         \r\n");
+  EXPECT_FALSE(t.FileExists("motor.kvx.save"));
+}
+
 TEST(StartupExit, HangupWritesTheRecoveryFile) {
   struct {
     int sig;

@@ -374,4 +374,21 @@ TEST_F(MouseDecoderTest, BesideTheScreenMotionIsClampedAndPressesAreIgnored) {
   EXPECT_FALSE(Poll().left) << "a release beside the screen still releases";
 }
 
+TEST_F(MouseDecoderTest, WhileTheScreenIsHiddenButtonsOnlyGoUp) {
+  decoder.screenHidden = true;
+  Feed("\x1b[<0;11;4M\x1b[<32;12;4M\x1b[<2;11;4M");
+  MouseReport r = Poll();
+  EXPECT_FALSE(r.left) << "neither a press nor a drag presses";
+  EXPECT_FALSE(r.right);
+  decoder.screenHidden = false;
+  Feed("\x1b[<0;11;4M");
+  EXPECT_TRUE(Poll().left);
+  decoder.screenHidden = true;
+  Feed("\x1b[<32;12;4M\x1b[<0;12;4m");
+  r = Poll();
+  EXPECT_FALSE(r.left) << "the button held from before still goes up";
+  EXPECT_EQ(r.x, 11 * 8);
+  EXPECT_EQ(r.y, 3 * 8);
+}
+
 }  // namespace

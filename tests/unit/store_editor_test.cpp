@@ -240,3 +240,74 @@ TEST(EditorWithMenuOpen, OnlyMovingKeysActAndEscClosesTheMenu) {
   EXPECT_EQ(VidGetCursorShape().start, 11);
 }
 }  // namespace
+
+namespace {
+// Keys that move the cursor act under the open menu and the field follows on
+// the screen; closing the menu brings back the screen saved when it opened,
+// with the field as it was then. The field must show the cursor again.
+TEST(EditorWithMenuOpen, FieldShowsTheCursorAfterTheMenuCloses) {
+  for (bool byClick : {false, true}) {
+    SCOPED_TRACE(byClick ? "click outside" : "Esc");
+    StartEditor();
+    PlaceCursor(5, 3);
+    MainLoopPass();
+    ASSERT_EQ(ScreenText(23, 2, 7), "   5: 4");
+    Ext(32);   // Alt-D
+    Ext(132);  // Ctrl-PgUp
+    RunKeys();
+    ASSERT_EQ(MenuOpen, 1);
+    ASSERT_EQ(ScreenText(23, 2, 7), "   1: 1");
+    if (byClick) {
+      PlatScriptMouse(400, 120, true, false);
+      PlatScriptMouse(400, 120, false, false);
+      MainLoopPass();
+    } else {
+      Key(27);
+    }
+    RunKeys();
+    EXPECT_EQ(MenuOpen, 0);
+    EXPECT_EQ(ScreenText(23, 2, 7), "   1: 1");
+    for (int c = 2; c <= 8; ++c) EXPECT_EQ(Attr(23, c), 31);
+  }
+}
+
+// Without a move under the menu the field is not written again, so what a
+// save left in its first cell stays, as before.
+TEST(EditorWithMenuOpen, FieldUntouchedWhenTheCursorStayed) {
+  StartEditor();
+  MainLoopPass();
+  ScrPutCellAt(2, 23, 205, 31, 0, 1);  // as a save leaves it
+  Ext(32);
+  Key(27);
+  RunKeys();
+  EXPECT_EQ(MenuOpen, 0);
+  EXPECT_EQ(Ch(23, 2), 205);
+}
+}  // namespace
+
+namespace {
+// Alt-E with the menu open takes the menu off before the save question; EXIT
+// returns to the editor, whose field must show where the cursor went.
+TEST(EditorWithMenuOpen, FieldShowsTheCursorAfterACancelledExit) {
+  StartEditor();
+  SetLine(2, "=A1");
+  PlaceCursor(1, 0);
+  Type("U");
+  RunKeys();
+  ASSERT_EQ(ScreenText(23, 2, 7), "   1: 2");
+  Ext(32);  // Alt-D
+  Ext(80);  // Down moves the highlight, not the cursor
+  Ext(79);  // End
+  RunKeys();
+  ASSERT_EQ(ScreenText(23, 2, 7), "   1: 2");
+  Ext(71);  // Home
+  RunKeys();
+  ASSERT_EQ(ScreenText(23, 2, 7), "   1: 1");
+  Ext(18);  // Alt-E
+  Key('e');  // EXIT
+  RunKeys();
+  EXPECT_EQ(MenuOpen, 0);
+  EXPECT_EQ(EditorState.Modified, 1);
+  EXPECT_EQ(ScreenText(23, 2, 7), "   1: 1");
+}
+}  // namespace

@@ -162,6 +162,20 @@ TEST_F(CommandLine, NameRules) {
   }
 }
 
+// An argument that is not valid UTF-8 (a name typed in another encoding, or
+// cut in the middle of a character) must not shrink to a shorter name that
+// happens to exist: the open attempt fails and the program starts unnamed.
+TEST_F(CommandLine, BrokenUtf8NeverOpensAShorterName) {
+  WriteFile("MOT.KVX", "PE\r\n");
+  for (const char* arg : {"mot\xc3", "mot\xe2\x94", "mot\xf6"}) {
+    SCOPED_TRACE(arg);
+    StartEditor(arg);
+    EXPECT_EQ(EditorState.Named, 0);
+    EXPECT_EQ(Str(EditorState.FileName), "NONAME.KVX");
+    EXPECT_EQ(Line(1), Padded(""));
+  }
+}
+
 TEST_F(CommandLine, EmptyFileGivesLastLineZero) {
   WriteFile("EMPTY.KVX", "");
   StartEditor("empty");
@@ -176,13 +190,54 @@ TEST_F(CommandLine, LoadOfAnUnreadableFileKeepsTheProgram) {
   RunKeys();
   ScrSave(SaveSlotBase);
   std::filesystem::create_directories("GONE.KVX");
-  for (const Text& n : {"NOTHERE.KVX"_cp, "GONE.KVX"_cp, "0"_cp, Text{}}) {
+  ASSERT_EQ(mkfifo("PIPE.KVX", 0600), 0);
+  for (const Text& n : {"NOTHERE.KVX"_cp, "GONE.KVX"_cp, "PIPE.KVX"_cp, "0"_cp, Text{}}) {
     LoadSequence(n);
     EXPECT_EQ(Str(EditorState.FileName), "MOTOR.KVX");
     EXPECT_EQ(Line(1), Padded("XU E1"));
     EXPECT_EQ(EditorState.Modified, 1);
     EXPECT_EQ(LastLine, 1);
   }
+}
+
+// A load replaces the program and puts the cursor home, but the typing mode
+// and the tracked line stay as the user left them.
+TEST_F(CommandLine, LoadKeepsOverwriteAndTrackedLine) {
+  WriteFile("A.KVX", "U E1\r\n=A1\r\n");
+  StartEditor();
+  Ext(82);  // Ins
+  for (int i = 0; i < 30; ++i) Ext(80);
+  RunKeys();
+  ASSERT_EQ(EditorState.TrackedLine, 31);
+  ScrSave(SaveSlotBase);
+  LoadSequence("A.KVX"_cp);
+  MainLoopPass();
+  EXPECT_EQ(EditorState.Overwrite, 1);
+  EXPECT_EQ(EditorState.TrackedLine, 31);
+  EXPECT_EQ(EditorState.CurLine, 1);
+  EXPECT_EQ(EditorState.TopLine, 1);
+  EXPECT_EQ(LastLine, 2);
+  EXPECT_EQ(VidGetCursorShape().start, 1);
+  EXPECT_EQ(ScreenText(23, 2, 7), "   1: 1");
+  EXPECT_EQ(ScreenText(2, 1, 11), Padded("U E1"));
+}
+
+// The screen a load brings back was saved before the cursor last moved (under
+// the open menu); the field must show the loaded program's line 1, column 1.
+TEST_F(CommandLine, FieldShowsLineOneAfterALoad) {
+  WriteFile("A.KVX", "U E1\r\n");
+  StartEditor();
+  PlaceCursor(5, 3);
+  MainLoopPass();
+  Ext(32);   // Alt-D saves the screen with the field at 5:4
+  Ext(132);  // Ctrl-PgUp under the menu
+  RunKeys();
+  ASSERT_EQ(ScreenText(23, 2, 7), "   1: 1");
+  MenuOpen = 0;  // as the open command leaves it
+  LoadSequence("A.KVX"_cp);
+  MainLoopPass();
+  EXPECT_EQ(ScreenText(23, 2, 7), "   1: 1");
+  EXPECT_EQ(ScreenText(2, 1, 11), Padded("U E1"));
 }
 
 TEST_F(CommandLine, SaveLeavesAFileTheUserMayNotWrite) {
@@ -201,14 +256,28 @@ TEST_F(CommandLine, DirectoryWithTheNameIsNoProgram) {
   EXPECT_EQ(Str(EditorState.FileName), "NONAME.KVX");
 }
 
+// A named pipe or a device under a program's name would block the open or
+// the first read for good; only ordinary files are programs.
+TEST_F(CommandLine, PipeWithTheNameIsNoProgram) {
+  ASSERT_EQ(mkfifo("PIPE.KVX", 0600), 0);
+  StartEditor("pipe");
+  EXPECT_EQ(EditorState.Named, 0);
+  EXPECT_EQ(Str(EditorState.FileName), "NONAME.KVX");
+  EXPECT_EQ(LoadProgramFile("PIPE.KVX"_cp), 0);
+}
+
 TEST_F(CommandLine, NewProgramLoadsNonameWhenItExists) {
   WriteFile("NONAME.KVX", "PE\r\n");
   StartEditor();
   EXPECT_EQ(EditorState.Named, 0);
   EXPECT_EQ(Line(1), Padded(""));
+  EXPECT_EQ(PortOn, 0);
+  PortOn = 1;
   ResetSequence();  // "Neu": the argument is taken once, so NONAME.KVX is tried
   EXPECT_EQ(EditorState.Named, 1);
   EXPECT_EQ(Line(1), Padded("PE"));
+  EXPECT_EQ(PortOn, 1);  // the port switch outlives "Neu"
+  PortOn = 0;
 }
 
 TEST_F(CommandLine, F2SavesTheNamedProgram) {
