@@ -51,6 +51,7 @@ void RestoreBase() {
   MouseHide();
   ScrRestore(SaveSlotBase);
   MouseShow();
+  FieldUnderMenuShown();
 }
 
 bool InItemArea(uint8_t k) {
@@ -106,6 +107,7 @@ void OpenFileMenu() {
   MouseHide();
   ScrSave(SaveSlotBase);
   MouseShow();
+  NoteFieldUnderMenu();
   MenuOpen = 1;
   FileMenuDraw(MenuItem);
 }
@@ -198,7 +200,10 @@ bool ItemOpen() {
   MouseHide();
   MenuOpen = 0;
   PressedItem = 0;
-  if (SkipRestore == 0) ScrRestore(SaveSlotBase);
+  if (SkipRestore == 0) {
+    ScrRestore(SaveSlotBase);
+    FieldUnderMenuShown();
+  }
   if (EditorState.Modified == 1 && !ConfirmSave()) {
     // Slot 1 holds the editor again, so a later open must restore it.
     SkipRestore = 0;

@@ -48,13 +48,6 @@ bool OnTitle() {
 int16_t fieldLineUnderMenu = 0;
 int16_t fieldColUnderMenu = 0;
 
-void OpenMenu() {
-  if (MenuOpen != 0) return;
-  fieldLineUnderMenu = ShownLine;
-  fieldColUnderMenu = ShownCol;
-  OpenFileMenu();
-}
-
 void CloseMenu() {
   MouseHide();
   ScrRestore(SaveSlotBase);
@@ -77,7 +70,7 @@ void EditorClick() {
 void TitleClicks() {
   if (MouseY != 0 || MouseL != 1 || MouseWasDown != 0) return;
   if (MouseX >= 32 && MouseX <= 64) {
-    OpenMenu();
+    OpenFileMenu();
     return;
   }
   if (MenuOpen != 0) return;
@@ -124,7 +117,7 @@ void ExtendedKey(uint8_t scan) {
       break;
     case AltA: RunProgram(); break;
     case AltS: DosShell(); break;
-    case AltD: OpenMenu(); break;
+    case AltD: OpenFileMenu(); break;
     case AltH: RunHelp(); break;
     case F2: ItemSave(); break;
     case F3:
@@ -205,6 +198,11 @@ bool MouseChanged() {
   return changed;
 }
 }  // namespace
+
+void NoteFieldUnderMenu() {
+  fieldLineUnderMenu = ShownLine;
+  fieldColUnderMenu = ShownCol;
+}
 
 void FieldUnderMenuShown() {
   ShownLine = fieldLineUnderMenu;

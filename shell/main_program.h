@@ -36,6 +36,9 @@ void ResetSequence();
 // Loads the named file as the current program; "0" or empty only takes the
 // dialog off the screen.
 void LoadSequence(const Text& n);
+// The File menu is about to cover the screen: remember what the
+// line/column field shows under it.
+void NoteFieldUnderMenu();
 // The screen under the File menu has just come back: the line/column field
 // shows what it showed when the menu opened, and the next pass writes it
 // again if the cursor has moved since.

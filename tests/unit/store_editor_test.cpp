@@ -271,6 +271,22 @@ TEST(EditorWithMenuOpen, FieldShowsTheCursorAfterTheMenuCloses) {
   }
 }
 
+// The items that take the menu away themselves bring back the old field too.
+TEST(EditorWithMenuOpen, FieldShowsTheCursorAfterAnItemClosedTheMenu) {
+  StartEditor();
+  PlaceCursor(5, 3);
+  MainLoopPass();
+  ASSERT_EQ(ScreenText(23, 2, 7), "   5: 4");
+  Ext(32);   // Alt-D
+  Ext(132);  // Ctrl-PgUp
+  Key('d');  // "Drucken": the heading dialog ...
+  Key(27);   // ... left with Esc
+  RunKeys();
+  ASSERT_EQ(MenuOpen, 0);
+  MainLoopPass();
+  EXPECT_EQ(ScreenText(23, 2, 7), "   1: 1");
+}
+
 // Without a move under the menu the field is not written again, so what a
 // save left in its first cell stays, as before.
 TEST(EditorWithMenuOpen, FieldUntouchedWhenTheCursorStayed) {
