@@ -316,34 +316,13 @@ TEST_F(ExamplePagesTest, BracketNotes) {
 // character that continues it, or a contact in the wire, or the edge of the
 // diagram's rows (a page split). Horizontal lines may end in the open (the
 // ends of the power rails).
-struct Arms {
-  bool up, down, left, right;
-};
-
-Arms ArmsOf(uint8_t c) {
-  switch (c) {
-    case 196: return {false, false, true, true};   // ─
-    case 179: return {true, true, false, false};   // │
-    case 218: return {false, true, false, true};   // ┌
-    case 191: return {false, true, true, false};   // ┐
-    case 192: return {true, false, false, true};   // └
-    case 217: return {true, false, true, false};   // ┘
-    case 195: return {true, true, false, true};    // ├
-    case 180: return {true, true, true, false};    // ┤
-    case 194: return {false, true, true, true};    // ┬
-    case 193: return {true, false, true, true};    // ┴
-    case 197: return {true, true, true, true};     // ┼
-    default: return {false, false, false, false};
-  }
-}
-
 bool IsBoxChar(uint8_t c) {
-  Arms a = ArmsOf(c);
+  Arms a = WireArms(c);
   return a.up || a.down || a.left || a.right;
 }
 
 bool IsNegation(int r, int c) {
-  return Ch(r, c) == 'O' && (ArmsOf(Ch(r, c - 1)).right || ArmsOf(Ch(r, c + 1)).left);
+  return Ch(r, c) == 'O' && (WireArms(Ch(r, c - 1)).right || WireArms(Ch(r, c + 1)).left);
 }
 
 void CheckWires(char letter, int page, int top, int bottom, int right) {
@@ -357,10 +336,10 @@ void CheckWires(char letter, int page, int top, int bottom, int right) {
         // A contact sits in a vertical wire; a normally closed one hangs
         // from the hook on the row above. Its operand stands to its left.
         if (inRows(r - 1)) {
-          EXPECT_TRUE(ch == '/' ? Ch(r - 1, c) == 192 : ArmsOf(Ch(r - 1, c)).down) << at;
+          EXPECT_TRUE(ch == '/' ? Ch(r - 1, c) == 192 : WireArms(Ch(r - 1, c)).down) << at;
         }
         if (inRows(r + 1)) {
-          EXPECT_TRUE(ArmsOf(Ch(r + 1, c)).up) << at;
+          EXPECT_TRUE(WireArms(Ch(r + 1, c)).up) << at;
         }
         EXPECT_EQ(Ch(r, c - 1), ' ') << at;
         EXPECT_NE(Ch(r, c - 2), ' ') << at;
@@ -368,19 +347,19 @@ void CheckWires(char letter, int page, int top, int bottom, int right) {
       }
       if (IsNegation(r, c)) {
         if (inRows(r - 1)) {
-          EXPECT_TRUE(ArmsOf(Ch(r - 1, c)).down) << at << " negated input";
+          EXPECT_TRUE(WireArms(Ch(r - 1, c)).down) << at << " negated input";
         }
         continue;
       }
       if (!IsBoxChar(ch)) continue;
-      Arms a = ArmsOf(ch);
+      Arms a = WireArms(ch);
       if (a.down && inRows(r + 1)) {
         uint8_t below = Ch(r + 1, c);
-        EXPECT_TRUE(ArmsOf(below).up || below == '\\' || IsNegation(r + 1, c)) << at << " down";
+        EXPECT_TRUE(WireArms(below).up || below == '\\' || IsNegation(r + 1, c)) << at << " down";
       }
       if (a.up && inRows(r - 1)) {
         uint8_t above = Ch(r - 1, c);
-        EXPECT_TRUE(ArmsOf(above).down || above == '\\' || above == '/') << at << " up";
+        EXPECT_TRUE(WireArms(above).down || above == '\\' || above == '/') << at << " up";
       }
       bool hook = ch == 192 && Ch(r + 1, c) == '/';
       // The pulse sign of a timer box (┬ │ ┴ stacked) stands free.
@@ -388,12 +367,12 @@ void CheckWires(char letter, int page, int top, int bottom, int right) {
       if (pulse) a.left = a.right = false;
       if (a.right && !hook) {
         uint8_t next = Ch(r, c + 1);
-        EXPECT_TRUE(ArmsOf(next).left || IsNegation(r, c + 1) || (ch == 196 && next == ' '))
+        EXPECT_TRUE(WireArms(next).left || IsNegation(r, c + 1) || (ch == 196 && next == ' '))
             << at << " right";
       }
       if (a.left) {
         uint8_t prev = Ch(r, c - 1);
-        EXPECT_TRUE(ArmsOf(prev).right || IsNegation(r, c - 1) || (ch == 196 && prev == ' '))
+        EXPECT_TRUE(WireArms(prev).right || IsNegation(r, c - 1) || (ch == 196 && prev == ' '))
             << at << " left";
       }
     }

@@ -26,27 +26,6 @@ namespace {
 using Grid = std::vector<std::vector<uint8_t>>;
 using Signals = std::map<std::string, bool>;
 
-struct Arms {
-  bool up, down, left, right;
-};
-
-Arms WireArms(uint8_t c) {
-  switch (c) {
-    case 196: return {false, false, true, true};   // ─
-    case 179: return {true, true, false, false};   // │
-    case 218: return {false, true, false, true};   // ┌
-    case 191: return {false, true, true, false};   // ┐
-    case 192: return {true, false, false, true};   // └
-    case 217: return {true, false, true, false};   // ┘
-    case 195: return {true, true, false, true};    // ├
-    case 180: return {true, true, true, false};    // ┤
-    case 194: return {false, true, true, true};    // ┬
-    case 193: return {true, false, true, true};    // ┴
-    case 197: return {true, true, true, true};     // ┼
-    default: return {false, false, false, false};
-  }
-}
-
 std::string Utf8(const Grid& g, int r, int c, int len) {
   std::string s;
   for (int x = c; x < c + len && x < static_cast<int>(g[r].size()); ++x) {
