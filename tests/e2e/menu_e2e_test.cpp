@@ -5,31 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/editor_screen.h"
 #include "tests/harness/terminal_harness.h"
 
 using harness::Key;
 using harness::Terminal;
+using namespace editor_e2e;
 
 namespace {
-using Screen = std::vector<std::vector<harness::Cell>>;
-
-// Every cell except the clock equals the given screen.
-bool SameScreen(const Terminal& t, const Screen& s) {
-  for (int row = 0; row < 25; ++row)
-    for (int col = 0; col < 80; ++col) {
-      if (row == 0 && col >= 73 && col <= 77) continue;
-      if (t.At(col, row).ch != s[row][col].ch || t.At(col, row).attr != s[row][col].attr)
-        return false;
-    }
-  return true;
-}
-
-void StartEditor(Terminal& t, const std::vector<std::string>& args = {}) {
-  t.Start("kalvex", {.args = args});
-  ASSERT_TRUE(t.WaitForText(4, 0, "Datei"));
-  ASSERT_TRUE(t.WaitStable(100));
-}
-
 const harness::Legend MenuLegend = {{'k', 112}, {'r', 116}, {'g', 32}, {'R', 36}, {'s', 8}};
 
 // The drop-down from row 1 to the shadow row 10, columns 2..28, with item

@@ -6,25 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/editor_screen.h"
 #include "tests/harness/terminal_harness.h"
 #include "tests/unit/print_cups_server.h"
 
 using harness::Key;
 using harness::Terminal;
+using namespace editor_e2e;
 
 namespace {
-using Screen = std::vector<std::vector<harness::Cell>>;
-
-bool SameScreen(const Terminal& t, const Screen& s) {
-  for (int row = 0; row < 25; ++row)
-    for (int col = 0; col < 80; ++col) {
-      if (row == 0 && col >= 73 && col <= 77) continue;
-      if (t.At(col, row).ch != s[row][col].ch || t.At(col, row).attr != s[row][col].attr)
-        return false;
-    }
-  return true;
-}
-
 void OpenPrintDialog(Terminal& t) {
   t.Alt('d');
   ASSERT_TRUE(t.WaitForText(3, 2, " Öffnen"));
