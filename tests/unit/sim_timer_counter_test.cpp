@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/video.h"
@@ -177,33 +179,40 @@ TEST_F(TimerTest, CountDownFromZeroShows65535InThePanel) {
   EXPECT_EQ(PanelRow(0), " T  1 =     0    Z  1 = 65535 ");
 }
 
+// One scan of a counter program: the inputs it sets first, and the value
+// one counter must then hold.
+struct CounterStep {
+  std::vector<std::pair<int, uint8_t>> inputs;
+  int counter;
+  uint16_t value;
+};
+
+void ExpectCounterSteps(const std::vector<CounterStep>& steps) {
+  for (size_t i = 0; i < steps.size(); ++i) {
+    for (const auto& [input, level] : steps[i].inputs) ProcessImage.Input[input] = level;
+    RunScan();
+    EXPECT_EQ(ProcessImage.CounterValue[steps[i].counter], steps[i].value) << "scan " << i + 1;
+  }
+}
+
 TEST_F(TimerTest, CountersWrapBothWays) {
   LoadProgram({"U E 1", "ZR Z 1", "U E 2", "L KZ 65535", "S Z 2", "U E 3", "ZV Z 2", "PE"});
   StartRun();
-  ProcessImage.Input[1] = 1;
-  RunScan();
-  EXPECT_EQ(ProcessImage.CounterValue[1], 65535);
-  ProcessImage.Input[2] = 1;
-  RunScan();
-  EXPECT_EQ(ProcessImage.CounterValue[2], 65535);
-  ProcessImage.Input[2] = 0;
-  ProcessImage.Input[3] = 1;
-  RunScan();
-  EXPECT_EQ(ProcessImage.CounterValue[2], 0);
+  ExpectCounterSteps({
+      {{{1, 1}}, 1, 65535},      // down from 0
+      {{{2, 1}}, 2, 65535},      // set to the top
+      {{{2, 0}, {3, 1}}, 2, 0},  // up from the top
+  });
 }
 
 TEST_F(TimerTest, PresetAndResetFollowTheResult) {
   LoadProgram({"U E 1", "L KZ 7", "S Z 3", "U E 2", "R Z 3", "PE"});
   StartRun();
-  RunScan();
-  EXPECT_EQ(ProcessImage.CounterValue[3], 0);
-  ProcessImage.Input[1] = 1;
-  RunScan();
-  EXPECT_EQ(ProcessImage.CounterValue[3], 7);
-  ProcessImage.Input[1] = 0;
-  ProcessImage.Input[2] = 1;
-  RunScan();
-  EXPECT_EQ(ProcessImage.CounterValue[3], 0);
+  ExpectCounterSteps({
+      {{}, 3, 0},
+      {{{1, 1}}, 3, 7},
+      {{{1, 0}, {2, 1}}, 3, 0},
+  });
 }
 
 TEST_F(TimerTest, CountDownOnlyAfterAZeroResult) {
