@@ -119,14 +119,12 @@ std::string FourThousandLines(const char* last) {
   return program + last;
 }
 
-// CPU time of a running program per second of wall time. A scan shorter
-// than the minimum scan time of 1 ms waits out the rest, so for the
-// 4000-line program the share also tells the scan time (share x 1 ms).
-void RunScreenCpu(benchmark::State& state, const std::string& program) {
-  RunningKalvex k;
+// kalvex started on the program and switched to the run screen with Esc A;
+// false, with the benchmark marked as skipped, when either fails.
+bool StartRunScreen(benchmark::State& state, RunningKalvex& k, const std::string& program) {
   if (!k.Start(program)) {
     state.SkipWithError("kalvex did not start");
-    return;
+    return false;
   }
   k.Drain(800);
   k.Send("\x1b"
@@ -134,8 +132,17 @@ void RunScreenCpu(benchmark::State& state, const std::string& program) {
   k.Drain(800);
   if (k.output.find("Ausführungsteil") == std::string::npos) {
     state.SkipWithError("no run screen: the program did not pass the check");
-    return;
+    return false;
   }
+  return true;
+}
+
+// CPU time of a running program per second of wall time. A scan shorter
+// than the minimum scan time of 1 ms waits out the rest, so for the
+// 4000-line program the share also tells the scan time (share x 1 ms).
+void RunScreenCpu(benchmark::State& state, const std::string& program) {
+  RunningKalvex k;
+  if (!StartRunScreen(state, k, program)) return;
   double cpu = 0, wall = 0;
   for (auto _ : state) {
     double c0 = k.CpuSeconds();
@@ -160,18 +167,7 @@ BENCHMARK(BM_RunScreenCpu4000Lines)->UseManualTime()->Iterations(2)->Unit(benchm
 // that ends with them.
 void KeyToOutput(benchmark::State& state, const std::string& program) {
   RunningKalvex k;
-  if (!k.Start(program)) {
-    state.SkipWithError("kalvex did not start");
-    return;
-  }
-  k.Drain(800);
-  k.Send("\x1b"
-         "a");
-  k.Drain(800);
-  if (k.output.find("Ausführungsteil") == std::string::npos) {
-    state.SkipWithError("no run screen: the program did not pass the check");
-    return;
-  }
+  if (!StartRunScreen(state, k, program)) return;
   double worst = 0;
   for (auto _ : state) {
     k.Drain(150);
