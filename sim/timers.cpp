@@ -13,6 +13,25 @@ bool TimerNumber(int32_t k) { return k >= 1 && k <= TimerCount; }
 
 // The timer of an L KT line is named by the SE or SI line after it.
 int32_t NextLineNumber(int n) { return LineNumberValue(EngineLine(n + 1)); }
+
+// L KT followed by SE (mode 1) or SI (mode 2): a one starts an idle timer
+// with the constant, a zero reloads it and stops it.
+void StartTimer(int n, uint16_t mode) {
+  int32_t k = NextLineNumber(n);
+  if (!TimerNumber(k)) return;
+  uint16_t c = LineConstant(EngineLine(n));
+  if (LineRlo(n) == 1) {
+    if (P.TimerMode[k] == 0) {
+      P.TimerValue[k] = c;
+      P.TimerMode[k] = mode;
+      // A pulse is on from its start; an on-delay only once it has run out.
+      if (mode == 2) P.TimerOut[k] = 1;
+    }
+  } else {
+    P.TimerValue[k] = c;
+    P.TimerMode[k] = 0;
+  }
+}
 }  // namespace
 
 void ClearIdleTimers() {
@@ -43,36 +62,9 @@ void TimerPhase() {
   }
 }
 
-void OnDelayStart(int n) {
-  int32_t k = NextLineNumber(n);
-  if (!TimerNumber(k)) return;
-  uint16_t c = LineConstant(EngineLine(n));
-  if (LineRlo(n) == 1) {
-    if (P.TimerMode[k] == 0) {
-      P.TimerValue[k] = c;
-      P.TimerMode[k] = 1;
-    }
-  } else {
-    P.TimerValue[k] = c;
-    P.TimerMode[k] = 0;
-  }
-}
+void OnDelayStart(int n) { StartTimer(n, 1); }
 
-void PulseStart(int n) {
-  int32_t k = NextLineNumber(n);
-  if (!TimerNumber(k)) return;
-  uint16_t c = LineConstant(EngineLine(n));
-  if (LineRlo(n) == 1) {
-    if (P.TimerMode[k] == 0) {
-      P.TimerValue[k] = c;
-      P.TimerMode[k] = 2;
-      P.TimerOut[k] = 1;
-    }
-  } else {
-    P.TimerValue[k] = c;
-    P.TimerMode[k] = 0;
-  }
-}
+void PulseStart(int n) { StartTimer(n, 2); }
 
 void CounterPresetFromConstant(int n) {
   CarryRlo(n);
