@@ -23,6 +23,21 @@ bool SameOutside(const Terminal& t, const std::vector<std::vector<harness::Cell>
   return true;
 }
 
+// "Port" from the File menu, once its dialog stands.
+void OpenPortDialog(Terminal& t) {
+  t.Alt('d');
+  ASSERT_TRUE(t.WaitForText(3, 7, " Port")) << t.Picture();
+  t.Type("p");
+  ASSERT_TRUE(t.WaitForText(28, 11, "  Port ein/ausschalten  ")) << t.Picture();
+}
+
+// The run screen, and Space on E1 (the first input) pressed there.
+void RunAndPressSpace(Terminal& t) {
+  t.Alt('a');
+  ASSERT_TRUE(t.WaitForText(1, 1, " Ausführungsteil")) << t.Picture();
+  t.Type(" ");
+}
+
 TEST(PortMenu, TheSwitchReachesTheRun) {
   Terminal t;
   t.WriteFile("motor.kvx", "U  E      1\r\n=  A      1\r\nPE         \r\n");
@@ -32,48 +47,33 @@ TEST(PortMenu, TheSwitchReachesTheRun) {
   auto editor = t.Snapshot();
 
   // Switched on from the menu: the dialog stands over the editor alone.
-  t.Alt('d');
-  ASSERT_TRUE(t.WaitForText(3, 7, " Port")) << t.Picture();
-  t.Type("p");
-  ASSERT_TRUE(t.WaitForText(28, 11, "  Port ein/ausschalten  ")) << t.Picture();
+  ASSERT_NO_FATAL_FAILURE(OpenPortDialog(t));
   ASSERT_TRUE(t.WaitStable(100));
   EXPECT_TRUE(SameOutside(t, editor, true)) << t.Picture();
   t.Type("n");
   ASSERT_TRUE(t.WaitUntil([&] { return SameOutside(t, editor, false); })) << t.Picture();
 
   // Port on and no port there: Space on E1 cannot light A1.
-  t.Alt('a');
-  ASSERT_TRUE(t.WaitForText(1, 1, " Ausführungsteil")) << t.Picture();
-  t.Type(" ");
+  ASSERT_NO_FATAL_FAILURE(RunAndPressSpace(t));
   ASSERT_TRUE(t.WaitStable(200));
   EXPECT_EQ(t.At(5, 19).attr, 71) << t.Picture();
   t.Press(harness::Key::Esc);
   ASSERT_TRUE(t.WaitForText(1, 4, "PE"));
 
   // EXIT leaves it on; then off again, and the keyboard drives E1.
-  t.Alt('d');
-  ASSERT_TRUE(t.WaitForText(3, 7, " Port"));
-  t.Type("p");
-  ASSERT_TRUE(t.WaitForText(28, 11, "  Port ein/ausschalten  "));
+  ASSERT_NO_FATAL_FAILURE(OpenPortDialog(t));
   t.Type("e");
   ASSERT_TRUE(t.WaitUntil([&] { return SameOutside(t, editor, false); })) << t.Picture();
-  t.Alt('a');
-  ASSERT_TRUE(t.WaitForText(1, 1, " Ausführungsteil"));
-  t.Type(" ");
+  ASSERT_NO_FATAL_FAILURE(RunAndPressSpace(t));
   ASSERT_TRUE(t.WaitStable(200));
   EXPECT_EQ(t.At(5, 19).attr, 71) << "EXIT must not have switched the port off\n" << t.Picture();
   t.Press(harness::Key::Esc);
   ASSERT_TRUE(t.WaitForText(1, 4, "PE"));
 
-  t.Alt('d');
-  ASSERT_TRUE(t.WaitForText(3, 7, " Port"));
-  t.Type("p");
-  ASSERT_TRUE(t.WaitForText(28, 11, "  Port ein/ausschalten  "));
+  ASSERT_NO_FATAL_FAILURE(OpenPortDialog(t));
   t.Type("a");
   ASSERT_TRUE(t.WaitUntil([&] { return SameOutside(t, editor, false); })) << t.Picture();
-  t.Alt('a');
-  ASSERT_TRUE(t.WaitForText(1, 1, " Ausführungsteil"));
-  t.Type(" ");
+  ASSERT_NO_FATAL_FAILURE(RunAndPressSpace(t));
   ASSERT_TRUE(t.WaitUntil([&] { return t.At(5, 19).attr == 116; })) << t.Picture();
   t.Press(harness::Key::Esc);
   ASSERT_TRUE(t.WaitForText(1, 4, "PE"));
