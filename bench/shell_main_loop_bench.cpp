@@ -67,15 +67,20 @@ struct TempDir {
     dir = mkdtemp(tmpl);
   }
   ~TempDir() { std::filesystem::remove_all(dir); }
+  // The program file the benchmarks save and load, as the file functions
+  // take its name.
+  Text ProgramFile() const {
+    Text name;
+    for (char c : (dir / "BENCH.KVX").string()) name.Append(static_cast<uint8_t>(c));
+    return name;
+  }
 };
 
 void BM_SaveFullStore(benchmark::State& state) {
   TempDir t;
   FreshEditor();
   FillStore();
-  std::string path = (t.dir / "BENCH.KVX").string();
-  Text name;
-  for (char c : path) name.Append(static_cast<uint8_t>(c));
+  Text name = t.ProgramFile();
   for (auto _ : state) benchmark::DoNotOptimize(SaveProgramFile(name));
 }
 BENCHMARK(BM_SaveFullStore)->Unit(benchmark::kMicrosecond);
@@ -84,9 +89,7 @@ void BM_LoadFullStore(benchmark::State& state) {
   TempDir t;
   FreshEditor();
   FillStore();
-  std::string path = (t.dir / "BENCH.KVX").string();
-  Text name;
-  for (char c : path) name.Append(static_cast<uint8_t>(c));
+  Text name = t.ProgramFile();
   SaveProgramFile(name);
   for (auto _ : state) benchmark::DoNotOptimize(LoadProgramFile(name));
 }
