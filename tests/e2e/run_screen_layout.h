@@ -17,6 +17,19 @@ struct RunScreenLayout {
   void Run(int row, int from, int to, uint8_t c, uint8_t a) {
     for (int col = from; col <= to; ++col) Put(row, col, c, a);
   }
+  // A double frame from (top, left) to (bottom, right).
+  void Frame(int top, int left, int bottom, int right, uint8_t a) {
+    Put(top, left, 201, a);
+    Run(top, left + 1, right - 1, 205, a);
+    Put(top, right, 187, a);
+    for (int r = top + 1; r < bottom; ++r) {
+      Put(r, left, 186, a);
+      Put(r, right, 186, a);
+    }
+    Put(bottom, left, 200, a);
+    Run(bottom, left + 1, right - 1, 205, a);
+    Put(bottom, right, 188, a);
+  }
   // CP437 bytes.
   void Write(int row, int col, const std::string& cp437, uint8_t a) {
     for (size_t i = 0; i < cp437.size(); ++i) Put(row, col + static_cast<int>(i), static_cast<uint8_t>(cp437[i]), a);
@@ -32,33 +45,14 @@ inline int RunScreenLabelColumn(int n) { return n <= 9 ? 2 * n + 3 : 3 * n - 7; 
 inline RunScreenLayout RunScreenAtStart() {
   RunScreenLayout s;
   for (int r = 0; r < 25; ++r) s.Run(r, 0, 79, ' ', 17);
-  s.Put(0, 0, 201, 31);
-  s.Run(0, 1, 77, 205, 31);
-  s.Put(0, 78, 187, 31);
-  for (int r = 1; r <= 23; ++r)
-    if (r != 2) {
-      s.Put(r, 0, 186, 31);
-      s.Put(r, 78, 186, 31);
-    }
+  s.Frame(0, 0, 24, 78, 31);
   // " Ausführungsteil ... Rückkehr mit ESC" with ü as CP437 129.
   std::string title = " Ausf\x81hrungsteil" + std::string(44, ' ') + "R\x81" "ckkehr mit ESC";
   s.Write(1, 1, title, 31);
   s.Put(2, 0, 204, 31);
   s.Run(2, 1, 77, 205, 31);
   s.Put(2, 78, 185, 31);
-  s.Put(24, 0, 200, 31);
-  s.Run(24, 1, 77, 205, 31);
-  s.Put(24, 78, 188, 31);
-  s.Put(4, 4, 201, 71);
-  s.Run(4, 5, 72, 205, 71);
-  s.Put(4, 73, 187, 71);
-  for (int r = 5; r <= 21; ++r) {
-    s.Put(r, 4, 186, 71);
-    s.Put(r, 73, 186, 71);
-  }
-  s.Put(22, 4, 200, 71);
-  s.Run(22, 5, 72, 205, 71);
-  s.Put(22, 73, 188, 71);
+  s.Frame(4, 4, 22, 73, 71);
   for (int r = 5; r <= 21; ++r) s.Run(r, 5, 72, ' ', 68);
   s.Write(5, 5, std::string(30, ' ') + "Eing\x84nge", 71);
   for (int r : {6, 8, 18, 20}) {
@@ -83,16 +77,7 @@ inline RunScreenLayout RunScreenAtStart() {
   s.Put(8, 5, 24, 71);  // the arrow under E1
   // The timer panel and its shadow.
   for (int r = 9; r <= 16; ++r) s.Run(r, 6, 37, ' ', 31);
-  s.Put(9, 6, 201, 31);
-  s.Run(9, 7, 36, 205, 31);
-  s.Put(9, 37, 187, 31);
-  s.Put(16, 6, 200, 31);
-  s.Run(16, 7, 36, 205, 31);
-  s.Put(16, 37, 188, 31);
-  for (int r = 10; r <= 15; ++r) {
-    s.Put(r, 6, 186, 31);
-    s.Put(r, 37, 186, 31);
-  }
+  s.Frame(9, 6, 16, 37, 31);
   s.Run(17, 8, 39, ' ', 8);
   for (int r = 10; r <= 16; ++r) s.Run(r, 38, 39, ' ', 8);
   for (int i = 0; i < 6; ++i) {
