@@ -36,6 +36,16 @@ std::string Describe(const std::vector<BiosKey>& ks) {
   return s;
 }
 
+// The same keys in the same order; the scan code of an ordinary character
+// does not count.
+bool SameKeys(const std::vector<BiosKey>& got, const std::vector<BiosKey>& expected) {
+  if (got.size() != expected.size()) return false;
+  for (size_t i = 0; i < got.size(); ++i)
+    if (got[i].ch != expected[i].ch || (got[i].ch == 0 && got[i].scan != expected[i].scan))
+      return false;
+  return true;
+}
+
 struct KeyCase {
   const char* name;
   std::string bytes;
@@ -169,10 +179,8 @@ TEST_F(DecoderTest, EveryNamedKeyInEveryForm) {
     Feed(c.bytes);
     DecoderExpire(decoder, 1000 + DecoderEscTimeoutMicros, keys);
     std::vector<BiosKey> got = Keys();
-    bool same = got.size() == c.expected.size();
-    for (size_t i = 0; same && i < got.size(); ++i)
-      same = got[i].ch == c.expected[i].ch && (got[i].ch != 0 || got[i].scan == c.expected[i].scan);
-    EXPECT_TRUE(same) << c.name << ": got " << Describe(got) << " expected " << Describe(c.expected);
+    EXPECT_TRUE(SameKeys(got, c.expected))
+        << c.name << ": got " << Describe(got) << " expected " << Describe(c.expected);
   }
 }
 
@@ -182,10 +190,8 @@ TEST_F(DecoderTest, EveryCaseAlsoSurvivesArrivingByteByByte) {
     for (char b : c.bytes) Feed(std::string(1, b));
     DecoderExpire(decoder, 1000 + DecoderEscTimeoutMicros, keys);
     std::vector<BiosKey> got = Keys();
-    bool same = got.size() == c.expected.size();
-    for (size_t i = 0; same && i < got.size(); ++i)
-      same = got[i].ch == c.expected[i].ch && (got[i].ch != 0 || got[i].scan == c.expected[i].scan);
-    EXPECT_TRUE(same) << c.name << ": got " << Describe(got) << " expected " << Describe(c.expected);
+    EXPECT_TRUE(SameKeys(got, c.expected))
+        << c.name << ": got " << Describe(got) << " expected " << Describe(c.expected);
   }
 }
 
