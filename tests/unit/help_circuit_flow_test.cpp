@@ -20,8 +20,6 @@ using namespace help_test;
 namespace {
 constexpr uint8_t Hook = 192;  // └ above a normally closed contact
 
-using Signals = std::map<std::string, bool>;
-
 // The operand written left of a contact: "E2 /", "A10 \", "T1 \".
 std::string OperandOf(int row, int col) {
   int end = col - 2, start = end;
@@ -119,8 +117,6 @@ struct Circuit {
   std::vector<std::pair<std::string, Rule>> coils;
 };
 
-bool S(const Signals& s, const char* name) { return s.at(name); }
-
 const std::vector<Circuit>& Circuits() {
   static const std::vector<Circuit> circuits = {
       {'A', 6, 17, 40, {"E1", "E2", "E3"},
@@ -177,16 +173,9 @@ TEST_F(CircuitFlow, CoilsAreEnergisedExactlyAsTheCircuitSays) {
       int row = 0, col = 0;
       ASSERT_TRUE(FindCoil(coil, k.top, k.bottom, &row, &col)) << k.letter << ": coil " << coil << "\n"
                                                                << Picture();
-      const int n = static_cast<int>(k.inputs.size());
-      for (int bits = 0; bits < (1 << n); ++bits) {
-        Signals s;
-        std::string setting;
-        for (int i = 0; i < n; ++i) {
-          s[k.inputs[static_cast<size_t>(i)]] = (bits >> i) & 1;
-          setting += " " + k.inputs[static_cast<size_t>(i)] + "=" + std::to_string((bits >> i) & 1);
-        }
+      ForEverySetting(k.inputs, [&](const Signals& s, const std::string& setting) {
         EXPECT_EQ(d.Reaches(row, col, s), rule(s)) << k.letter << ": coil " << coil << " with" << setting;
-      }
+      });
     }
   }
 }

@@ -24,7 +24,6 @@ using namespace help_test;
 
 namespace {
 using Grid = std::vector<std::vector<uint8_t>>;
-using Signals = std::map<std::string, bool>;
 
 std::string Utf8(const Grid& g, int r, int c, int len) {
   std::string s;
@@ -292,8 +291,6 @@ struct Logic {
   Rule timerInput;  // none without a timer
 };
 
-bool S(const Signals& s, const char* name) { return s.at(name); }
-
 const std::vector<Logic>& Logics() {
   static const std::vector<Logic> logics = {
       {'B', 6, 17, 0, 40, {"E1", "E2", "E3"},
@@ -338,20 +335,13 @@ class LogicFlow : public ::testing::Test {
 TEST_F(LogicFlow, BoxesGiveCoilA10WhatTheExampleSays) {
   for (const Logic& k : Logics()) {
     LogicDiagram d(ReadDiagram(k.letter, k.top, k.bottom, k.secondBottom, k.right));
-    const int n = static_cast<int>(k.inputs.size());
-    for (int bits = 0; bits < (1 << n); ++bits) {
-      Signals s;
-      std::string setting;
-      for (int i = 0; i < n; ++i) {
-        s[k.inputs[static_cast<size_t>(i)]] = (bits >> i) & 1;
-        setting += " " + k.inputs[static_cast<size_t>(i)] + "=" + std::to_string((bits >> i) & 1);
-      }
+    ForEverySetting(k.inputs, [&](const Signals& s, const std::string& setting) {
       LogicDiagram::Result r = d.Settle(s);
       EXPECT_EQ(r.coil, k.a10(s)) << k.letter << ": A10 with" << setting;
       if (k.timerInput) {
         EXPECT_EQ(r.timerInput, k.timerInput(s)) << k.letter << ": timer input with" << setting;
       }
-    }
+    });
   }
 }
 

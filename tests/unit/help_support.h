@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,27 @@ inline Arms WireArms(uint8_t c) {
     case 193: return {true, false, true, true};    // ┴
     case 197: return {true, true, true, true};     // ┼
     default: return {false, false, false, false};
+  }
+}
+
+// The state of each named contact or coil in a diagram.
+using Signals = std::map<std::string, bool>;
+
+inline bool S(const Signals& s, const char* name) { return s.at(name); }
+
+// check(signals, setting) once for every setting of the inputs; setting
+// reads " E1=1 E2=0", for the failure message.
+template <typename Check>
+void ForEverySetting(const std::vector<std::string>& inputs, Check check) {
+  const int n = static_cast<int>(inputs.size());
+  for (int bits = 0; bits < (1 << n); ++bits) {
+    Signals s;
+    std::string setting;
+    for (int i = 0; i < n; ++i) {
+      s[inputs[static_cast<size_t>(i)]] = (bits >> i) & 1;
+      setting += " " + inputs[static_cast<size_t>(i)] + "=" + std::to_string((bits >> i) & 1);
+    }
+    check(s, setting);
   }
 }
 
