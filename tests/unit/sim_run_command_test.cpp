@@ -31,6 +31,9 @@ class RunCommandTest : public ::testing::Test {
     FreshSimulator();
     ClearStore();
     ResetEditorState();
+    MenuOpen = 0;  // an earlier test in the same process may leave the menu open
+    PressedItem = 0;
+    SkipRestore = 0;
     // Something recognisable where the editor screen stands.
     ScrFillBox(0, 0, 79, 24, 30);
     ScrSetCursor(0, 24, 70);
