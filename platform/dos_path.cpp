@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <vector>
@@ -15,6 +16,18 @@ uint8_t FoldChar(uint8_t c) {
   if (c == 129) return 154;  // ü
   if (c == 148) return 153;  // ö
   return c;
+}
+
+struct Choice {
+  std::string name;  // the CP437 bytes the dialog handed over
+  std::string real;  // the UTF-8 name on disk
+  std::string cwd;   // the directory it was chosen in
+};
+Choice choice;
+
+std::string CurrentDirectory() {
+  char buf[4096];
+  return getcwd(buf, sizeof buf) != nullptr ? std::string(buf) : std::string();
 }
 
 bool Exists(const std::string& p) {
@@ -54,7 +67,18 @@ bool DosSameName(const uint8_t* a, int alen, const uint8_t* b, int blen) {
   return true;
 }
 
+void DosRememberChoice(const uint8_t* name, int len, const char* realUtf8) {
+  choice.name.assign(reinterpret_cast<const char*>(name), static_cast<size_t>(len));
+  choice.real = realUtf8;
+  choice.cwd = CurrentDirectory();
+}
+
 DosPath DosResolvePath(const uint8_t* name, int len) {
+  if (!choice.real.empty() && len > 0 &&
+      choice.name.compare(0, std::string::npos, reinterpret_cast<const char*>(name),
+                          static_cast<size_t>(len)) == 0 &&
+      choice.cwd == CurrentDirectory())
+    return {choice.real, Exists(choice.real)};
   std::string utf8;
   for (int i = 0; i < len; ++i) {
     if (name[i] == '\\') {

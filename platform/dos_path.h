@@ -17,6 +17,13 @@ struct DosPath {
 // name the program holds in the directory found.
 DosPath DosResolvePath(const uint8_t* name, int len);
 
+// The file-open dialog hands over a name as the screen shows it, and a name
+// on disk without a CP437 form shows "?" for each character the screen lacks.
+// The dialog remembers the real name of its choice here, so that the name it
+// handed over keeps leading to that file (load, and later saves under the
+// same name) while the current directory stays the one it was chosen in.
+void DosRememberChoice(const uint8_t* name, int len, const char* realUtf8);
+
 // Case-insensitive comparison of two CP437 names the way DOS compared them:
 // a..z and the umlauts fold to upper case.
 bool DosSameName(const uint8_t* a, int alen, const uint8_t* b, int blen);

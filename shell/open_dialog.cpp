@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "platform/cp437.h"
+#include "platform/dos_path.h"
 #include "shell/main_program.h"
 #include "shell/store.h"
 #include "ui/input.h"
@@ -11,6 +13,26 @@ OpenDialogState OpenState;
 DirListing OpenListing;
 
 namespace {
+// The CP437 form of a name on disk, as the list shows it: "?" stands for
+// each character that code page 437 lacks (lossless is then false).
+Text ScreenFormOf(const char* utf8, bool* lossless) {
+  Text t;
+  *lossless = true;
+  const uint8_t* s = reinterpret_cast<const uint8_t*>(utf8);
+  size_t len = 0;
+  while (s[len]) ++len;
+  for (size_t r = 0; r < len && t.len < 255;) {
+    char32_t cp;
+    int k = DecodeUtf8(s + r, len - r, &cp);
+    if (k <= 0) break;
+    r += static_cast<size_t>(k);
+    int code = UnicodeToCp437(cp);
+    if (code < 0) *lossless = false;
+    t.Append(code < 0 ? '?' : static_cast<uint8_t>(code));
+  }
+  return t;
+}
+
 constexpr int EntryWidth = 19;
 constexpr uint8_t ListLeft = 29, ListRight = 47;
 constexpr uint8_t ListTop = 5;  // screen row of list row 1
@@ -191,10 +213,12 @@ bool Choose(Text* result) {
 }  // namespace
 
 bool OpenEntryName(const DirEntry& e, Text* name) {
-  uint8_t buf[DirNameCapacity];
-  int n = Utf8ToCp437Text(e.name, buf, sizeof buf);
-  if (n < 0 || n > FileNameCapacity) return false;
-  *name = MakeText(buf, n);
+  bool lossless;
+  *name = ScreenFormOf(e.name, &lossless);
+  if (name->len == 0) return false;
+  // A name shown with stand-ins: the path functions are told which file it
+  // stands for, so that it opens this entry and no other.
+  if (!lossless) DosRememberChoice(name->ch, name->len, e.name);
   return true;
 }
 
@@ -204,27 +228,9 @@ Text OpenEntryText(const DirEntry& e, bool* exact) {
   if (e.isParent) {
     t = "../"_cp;
   } else {
-    uint8_t buf[DirNameCapacity];
-    int n = Utf8ToCp437Text(e.name, buf, sizeof buf);
-    Text name;
-    if (n >= 0) {
-      name = MakeText(buf, n);
-    } else {
-      // Shown with a stand-in for what the screen cannot show.
-      *exact = false;
-      const uint8_t* s = reinterpret_cast<const uint8_t*>(e.name);
-      size_t len = 0;
-      while (s[len]) ++len;
-      size_t r = 0;
-      while (r < len && name.len < 255) {
-        char32_t cp;
-        int k = DecodeUtf8(s + r, len - r, &cp);
-        if (k <= 0) break;
-        r += static_cast<size_t>(k);
-        int code = UnicodeToCp437(cp);
-        name.Append(code < 0 ? '?' : static_cast<uint8_t>(code));
-      }
-    }
+    bool lossless;
+    Text name = ScreenFormOf(e.name, &lossless);
+    if (!lossless) *exact = false;
     int room = e.isDirectory ? DirNameWidth : EntryWidth;
     if (name.len > room) {
       name.len = static_cast<uint8_t>(room);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "menu_test_support.h"
+#include "platform/dos_path.h"
 #include "platform/input.h"
 #include "platform/platform.h"
 #include "shell/open_dialog.h"
@@ -320,18 +321,46 @@ TEST_F(OpenDialogTest, TheListingKeepsTheFirstThousandEntriesInOrder) {
   EXPECT_EQ(OpenState.selIndex, 1000);
 }
 
-TEST_F(OpenDialogTest, NamesWithoutAScreenFormAreShownButNotTakenForAnother) {
+// Names without a CP437 form show "?" in place of what the screen lacks;
+// Enter still opens the entry on the highlighted row, never another one that
+// looks the same, and later saves under that name reach the same file.
+TEST_F(OpenDialogTest, NamesWithoutAScreenFormOpenTheirOwnFile) {
   TempCwd d;
   d.File("\xe2\x82\xac" "uro.kvx");  // the euro sign has no CP437 form
+  d.File("\xe2\x82\xbf" "uro.kvx");  // nor has the bitcoin sign: both show "?uro.kvx"
   d.File("M\xc3\xbchle.kvx");         // ü has one
+  const char* real[] = {"\xe2\x82\xac" "uro.kvx", "\xe2\x82\xbf" "uro.kvx"};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(real[i]);
+    Ext(80);
+    Ext(80);
+    for (int k = 0; k < i; ++k) Ext(80);
+    Key(13);
+    Text name = OpenDialog();
+    EXPECT_EQ(name, "?uro.kvx"_cp);
+    DosPath p = DosResolvePath(name.ch, name.len);
+    EXPECT_TRUE(p.exists);
+    EXPECT_EQ(p.path, real[i]);
+  }
   Ext(80);
-  Ext(80);
-  Key(13);  // stays: the program could not keep that name
-  Ext(72);
   Key(13);
   EXPECT_EQ(OpenDialog(), "Mühle.kvx"_cp);
   EXPECT_EQ(ListRow(2), Padded("M\x81hle.kvx"));
   EXPECT_EQ(ListRow(3), Padded("?uro.kvx"));
+  EXPECT_EQ(ListRow(4), Padded("?uro.kvx"));
+}
+
+// A name longer than the 40 characters of a typed file name still opens.
+TEST_F(OpenDialogTest, ALongNameOpens) {
+  TempCwd d;
+  std::string longName(50, 'x');
+  longName += ".kvx";
+  d.File(longName.c_str());
+  Ext(80);
+  Key(13);
+  Text name = OpenDialog();
+  EXPECT_EQ(name.len, longName.size());
+  EXPECT_EQ(DosResolvePath(name.ch, name.len).path, longName);
 }
 
 // A row is the name followed by a blank, cut to 19 columns, with "<DIR>" in
