@@ -1,5 +1,7 @@
 // Start-up, the command-line file, the clock, F2 and the ways out.
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "files/program_file.h"
 #include "platform/clock.h"
@@ -241,11 +243,27 @@ TEST_F(CommandLine, FieldShowsLineOneAfterALoad) {
 }
 
 TEST_F(CommandLine, SaveLeavesAFileTheUserMayNotWrite) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes every file";
   WriteFile("RO.KVX", "OLD\r\n");
   chmod("RO.KVX", 0444);
   SetLine(1, "NEW");
-  EXPECT_FALSE(SaveProgramFile("RO.KVX"_cp));
+  if (geteuid() != 0) {
+    EXPECT_FALSE(SaveProgramFile("RO.KVX"_cp));
+  } else {
+    // Root may write every file: the save runs as an ordinary user in a
+    // child, in a directory that user may write (so only the file's own
+    // protection can stop the save).
+    ASSERT_EQ(chmod(".", 0777), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+      _exit(SaveProgramFile("RO.KVX"_cp) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the save went through, 2: no ordinary user";
+  }
   EXPECT_EQ(ReadFile("RO.KVX"), "OLD\r\n");
 }
 
