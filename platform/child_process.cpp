@@ -12,6 +12,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/tty_foreground.h"
+
 namespace {
 void Copy(const std::string& s, char* out, int n) {
   if (n <= 0) return;
@@ -20,21 +22,9 @@ void Copy(const std::string& s, char* out, int n) {
   out[k] = '\0';
 }
 
-// Hands the terminal's foreground to a process group. Changing it from a
-// process that is not in the foreground raises SIGTTOU unless blocked.
-void Foreground(int tty, pid_t group) {
-  if (tty < 0) return;
-  sigset_t block, old;
-  sigemptyset(&block);
-  sigaddset(&block, SIGTTOU);
-  sigprocmask(SIG_BLOCK, &block, &old);
-  tcsetpgrp(tty, group);
-  sigprocmask(SIG_SETMASK, &old, nullptr);
-}
-
 [[noreturn]] void StartInChild(const char* path, const char* const argv[], int tty, int report) {
   setpgid(0, 0);
-  Foreground(tty, getpid());
+  TtySetForeground(tty, getpid());
   // The program gets the signals as a freshly started one would.
   const int defaults[] = {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD, SIGPIPE, SIGHUP,
                           SIGTERM, SIGWINCH, SIGCONT};
@@ -74,7 +64,7 @@ int ChildRun(const char* path, const char* const argv[]) {
     result = errno;
   } else {
     setpgid(pid, pid);
-    Foreground(tty, pid);
+    TtySetForeground(tty, pid);
     int error = 0;
     ssize_t got;
     do {
@@ -93,15 +83,15 @@ int ChildRun(const char* path, const char* const argv[]) {
       // that could continue us (we lead the session, or our parent lives
       // in another one), stopping would hang for good: the child goes on.
       if (getsid(0) != getpid() && getsid(getppid()) == getsid(0)) {
-        Foreground(tty, ownGroup);
+        TtySetForeground(tty, ownGroup);
         raise(SIGSTOP);
       }
-      Foreground(tty, pid);
+      TtySetForeground(tty, pid);
       kill(-pid, SIGCONT);
     }
   }
   close(pipeEnds[0]);
-  Foreground(tty, ownGroup);
+  TtySetForeground(tty, ownGroup);
   sigaction(SIGINT, &oldInt, nullptr);
   sigaction(SIGQUIT, &oldQuit, nullptr);
   return result;

@@ -16,6 +16,7 @@
 #include "platform/renderer.h"
 #include "platform/session_tty.h"
 #include "platform/signals.h"
+#include "platform/tty_foreground.h"
 #include "platform/video.h"
 
 namespace {
@@ -120,12 +121,7 @@ void QuerySize() {
 void TakeForeground() {
   pid_t group = getpgrp();
   if (tcgetpgrp(inFd) == group) return;
-  sigset_t block, old;
-  sigemptyset(&block);
-  sigaddset(&block, SIGTTOU);
-  sigprocmask(SIG_BLOCK, &block, &old);
-  tcsetpgrp(inFd, group);
-  sigprocmask(SIG_SETMASK, &old, nullptr);
+  TtySetForeground(inFd, group);
 }
 
 // Raw modes, our screen, and a whole redraw at the next flush.
