@@ -46,6 +46,16 @@ constexpr int UnicodeToCp437(char32_t cp) {
   return -1;
 }
 
+// Upper case as DOS knew it: "a".."z" and the umlauts ä, ü, ö (132, 129,
+// 148) become "A".."Z", Ä, Ü, Ö (142, 154, 153); everything else stays.
+constexpr uint8_t Cp437Upper(uint8_t c) {
+  if (c >= 'a' && c <= 'z') return static_cast<uint8_t>(c - 32);
+  if (c == 132) return 142;
+  if (c == 129) return 154;
+  if (c == 148) return 153;
+  return c;
+}
+
 // Appends the UTF-8 form of one CP437 code to out (at most 3 bytes);
 // returns the number of bytes written.
 int Cp437ToUtf8(uint8_t code, char* out);

@@ -10,14 +10,6 @@
 #include "platform/cp437.h"
 
 namespace {
-uint8_t FoldChar(uint8_t c) {
-  if (c >= 'a' && c <= 'z') return static_cast<uint8_t>(c - 32);
-  if (c == 132) return 142;  // ä
-  if (c == 129) return 154;  // ü
-  if (c == 148) return 153;  // ö
-  return c;
-}
-
 struct Choice {
   std::string name;  // the CP437 bytes the dialog handed over
   std::string real;  // the UTF-8 name on disk
@@ -63,7 +55,7 @@ bool FindFolded(const std::string& dir, const std::string& component, std::strin
 bool DosSameName(const uint8_t* a, int alen, const uint8_t* b, int blen) {
   if (alen != blen) return false;
   for (int i = 0; i < alen; ++i)
-    if (FoldChar(a[i]) != FoldChar(b[i])) return false;
+    if (Cp437Upper(a[i]) != Cp437Upper(b[i])) return false;
   return true;
 }
 

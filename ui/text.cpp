@@ -25,13 +25,7 @@ Text NumberText(long value, int width) {
   return t;
 }
 
-uint8_t UpperChar(uint8_t c) {
-  if (c >= 'a' && c <= 'z') return static_cast<uint8_t>(c - 32);
-  if (c == 132) return 142;  // ä
-  if (c == 129) return 154;  // ü
-  if (c == 148) return 153;  // ö
-  return c;
-}
+uint8_t UpperChar(uint8_t c) { return Cp437Upper(c); }
 
 Text UpperText(const Text& t) {
   Text r = t;
