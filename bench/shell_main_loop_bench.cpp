@@ -12,7 +12,7 @@
 #include "platform/input.h"
 #include "platform/platform.h"
 #include "shell/main_program.h"
-#include "shell/store.h"
+#include "core/store.h"
 
 namespace {
 void FreshEditor() {

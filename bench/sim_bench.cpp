@@ -5,7 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/platform.h"
-#include "shell/store.h"
+#include "core/store.h"
 #include "sim/engine.h"
 #include "sim/process_image.h"
 #include "sim/timer_panel.h"

@@ -5,7 +5,7 @@
 #include "lang/error_messages.h"
 #include "platform/clock.h"
 #include "platform/printer.h"
-#include "shell/store.h"
+#include "core/store.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 

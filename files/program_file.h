@@ -1,7 +1,7 @@
 // Program files: plain CP437 text, one 11-character line per program line,
 // each ended by CR LF, up to the last line that holds text.
 #pragma once
-#include "shell/store.h"
+#include "core/store.h"
 #include "ui/text.h"
 
 // Reads the named file into lines 1..n of the store and returns n (0..4000);

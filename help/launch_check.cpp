@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "help/launch_token.h"
+#include "core/launch_token.h"
 
 const char HelpUsageLine[] =
     "Nur das Programm 'Kalvex' ist in der Lage den inhalt anzeigen zu lasen.";

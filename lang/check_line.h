@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "lang/error_messages.h"
-#include "shell/store.h"
+#include "core/store.h"
 
 struct LineVerdict {
   ErrorCode code = 0;              // 0 when the line passed

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "lang/error_messages.h"
-#include "shell/store.h"
+#include "core/store.h"
 #include "ui/text.h"
 
 // 0 = no error so far, 1 = an error box was shown.

@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "shell/store.h"
+#include "core/store.h"
 
 // Columns of a checked line, 1-based as ProgramLine::At counts them.
 inline constexpr int OperationFieldFirst = 1;

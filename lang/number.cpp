@@ -1,6 +1,6 @@
 #include "lang/number.h"
 
-#include "shell/store.h"
+#include "core/store.h"
 
 bool ReadNumber(const uint8_t* s, int n, int32_t* value) {
   int i = 0;

@@ -1,6 +1,6 @@
 #include "shell/button_box.h"
 
-#include "shell/globals.h"
+#include "core/globals.h"
 #include "shell/main_program.h"
 #include "ui/input.h"
 #include "ui/screen.h"

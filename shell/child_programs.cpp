@@ -2,7 +2,7 @@
 // editor's screen waits in slot 6 and the terminal belongs to the child.
 #include <cstring>
 
-#include "help/launch_token.h"
+#include "core/launch_token.h"
 #include "lang/checker.h"
 #include "platform/child_process.h"
 #include "platform/cp437.h"

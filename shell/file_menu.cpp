@@ -3,11 +3,11 @@
 #include "files/print_listing.h"
 #include "files/program_file.h"
 #include "shell/editor.h"
-#include "shell/globals.h"
+#include "core/globals.h"
 #include "shell/main_program.h"
 #include "shell/open_dialog.h"
 #include "shell/save_dialogs.h"
-#include "shell/store.h"
+#include "core/store.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 

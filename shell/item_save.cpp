@@ -4,7 +4,7 @@
 #include "shell/commands.h"
 #include "shell/editor.h"
 #include "shell/main_program.h"
-#include "shell/store.h"
+#include "core/store.h"
 #include "ui/screen.h"
 
 namespace {

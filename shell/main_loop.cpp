@@ -2,9 +2,9 @@
 #include "platform/video.h"
 #include "shell/commands.h"
 #include "shell/editor.h"
-#include "shell/globals.h"
+#include "core/globals.h"
 #include "shell/main_program.h"
-#include "shell/store.h"
+#include "core/store.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 

@@ -5,7 +5,7 @@
 #include "platform/cp437.h"
 #include "platform/dos_path.h"
 #include "shell/main_program.h"
-#include "shell/store.h"
+#include "core/store.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 

@@ -1,7 +1,7 @@
 #include "lang/checker.h"
 #include "shell/commands.h"
 #include "shell/main_program.h"
-#include "shell/store.h"
+#include "core/store.h"
 #include "sim/engine.h"
 #include "ui/input.h"
 #include "ui/screen.h"

@@ -6,7 +6,7 @@
 #include "lang/error_messages.h"
 #include "shell/button_box.h"
 #include "shell/main_program.h"
-#include "shell/store.h"
+#include "core/store.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 

@@ -5,10 +5,10 @@
 #include "platform/printer.h"
 #include "platform/session.h"
 #include "shell/commands.h"
-#include "shell/globals.h"
+#include "core/globals.h"
 #include "shell/main_program.h"
-#include "shell/sim_reset.h"
-#include "shell/store.h"
+#include "sim/process_image.h"
+#include "core/store.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 

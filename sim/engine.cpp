@@ -2,7 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/pace.h"
-#include "shell/globals.h"
+#include "core/globals.h"
 #include "sim/handlers.h"
 #include "sim/line_fields.h"
 #include "sim/port_io.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "lang/number.h"
-#include "shell/store.h"
+#include "core/store.h"
 
 // Line n of the store; numbers outside 1..4001 name the spare line.
 inline const ProgramLine& EngineLine(int n) { return StoreLine(static_cast<LineNumber>(n)); }

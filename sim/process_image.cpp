@@ -1,6 +1,6 @@
 #include "sim/process_image.h"
 
-#include "shell/globals.h"
+#include "core/globals.h"
 #include "sim/convert.h"
 #include "sim/run_screen.h"
 

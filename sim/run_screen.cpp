@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "shell/globals.h"
+#include "core/globals.h"
 #include "sim/timer_panel.h"
 #include "ui/input.h"
 #include "ui/screen.h"

@@ -1,4 +1,4 @@
-#include "shell/globals.h"
+#include "core/globals.h"
 #include "sim/process_image.h"
 #include "sim/timer_panel.h"
 #include "ui/input.h"

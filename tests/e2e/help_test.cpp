@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "help/launch_token.h"
+#include "core/launch_token.h"
 #include "platform/cp437.h"
 #include "tests/harness/terminal_harness.h"
 

@@ -4,7 +4,7 @@
 // come back after each of them.
 #include "platform/session.h"
 #include "shell/commands.h"
-#include "shell/globals.h"
+#include "core/globals.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 

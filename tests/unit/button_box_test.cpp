@@ -8,7 +8,7 @@
 #include "platform/video.h"
 #include "shell/button_box.h"
 #include "shell/commands.h"
-#include "shell/globals.h"
+#include "core/globals.h"
 #include "shell/main_program.h"
 #include "shell/port_dialog.h"
 #include "ui/input.h"

@@ -16,7 +16,7 @@
 #include "shell/file_menu.h"
 #include "shell/main_program.h"
 #include "shell/save_dialogs.h"
-#include "shell/store.h"
+#include "core/store.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "help/launch_check.h"
-#include "help/launch_token.h"
+#include "core/launch_token.h"
 
 TEST(HelpLaunch, OnlyTheExactTokenShowsTheHelp) {
   std::string lower = LaunchToken, upper = LaunchToken, changed = LaunchToken;

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "lang/number.h"
-#include "shell/store.h"
+#include "core/store.h"
 
 namespace {
 TEST(ReadNumber, Syntax) {

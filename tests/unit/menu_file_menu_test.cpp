@@ -6,7 +6,7 @@
 #include "platform/input.h"
 #include "platform/platform.h"
 #include "shell/file_menu.h"
-#include "shell/globals.h"
+#include "core/globals.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 

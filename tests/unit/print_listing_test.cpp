@@ -24,7 +24,7 @@
 #include "platform/input.h"
 #include "platform/platform.h"
 #include "platform/printer.h"
-#include "shell/store.h"
+#include "core/store.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 

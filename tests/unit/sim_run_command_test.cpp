@@ -6,7 +6,7 @@
 #include "platform/input.h"
 #include "platform/video.h"
 #include "shell/commands.h"
-#include "shell/store.h"
+#include "core/store.h"
 #include "sim/engine.h"
 #include "sim/process_image.h"
 #include "tests/unit/sim_support.h"

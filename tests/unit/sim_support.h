@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "platform/platform.h"
-#include "shell/store.h"
+#include "core/store.h"
 #include "sim/engine.h"
 #include "sim/process_image.h"
 

@@ -6,7 +6,7 @@
 #include "files/program_file.h"
 #include "platform/clock.h"
 #include "shell/commands.h"
-#include "shell/globals.h"
+#include "core/globals.h"
 #include "shell/recovery.h"
 #include "tests/unit/store_test_support.h"
 #include "ui/screen.h"

@@ -15,7 +15,7 @@
 #include "platform/platform.h"
 #include "platform/video.h"
 #include "shell/main_program.h"
-#include "shell/store.h"
+#include "core/store.h"
 #include "ui/input.h"
 
 namespace kxtest {

@@ -1,4 +1,4 @@
-#include "shell/store.h"
+#include "core/store.h"
 
 ProgramStoreTable ProgramStore;
 EditorStateRecord EditorState;
