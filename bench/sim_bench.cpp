@@ -7,8 +7,10 @@
 #include "platform/platform.h"
 #include "core/store.h"
 #include "sim/engine.h"
+#include "sim/run_loop.h"
 #include "sim/process_image.h"
 #include "sim/timer_panel.h"
+#include "sim/timers.h"
 
 namespace {
 ProgramLine Canonical(const char* op, const char* operand, const char* number) {

@@ -30,10 +30,14 @@ CalendarDate PlatDate() {
           static_cast<uint8_t>(local.tm_mday)};
 }
 
-uint8_t PlatTickHundredths() {
-  if (PlatMode == PlatformMode::Headless) return ScriptTickHundredths();
-  // DOS counts 1573040 ticks a day (18.2065 per second) and reports the
-  // hundredths of the time those ticks make.
-  uint64_t ticks = static_cast<uint64_t>(static_cast<double>(PlatMonotonicMicros()) * 18.2065e-6);
-  return static_cast<uint8_t>(ticks * 1000000 / 182065 % 100);
+uint32_t PlatTimerTicks() {
+  if (PlatMode == PlatformMode::Headless) return ScriptTimerTicks();
+  // DOS counts 1573040 ticks a day (18.2065 per second).
+  return static_cast<uint32_t>(static_cast<double>(PlatMonotonicMicros()) * 18.2065e-6);
 }
+
+uint8_t HundredthsOfTicks(uint32_t ticks) {
+  return static_cast<uint8_t>(static_cast<uint64_t>(ticks) * 1000000 / 182065 % 100);
+}
+
+uint8_t PlatTickHundredths() { return HundredthsOfTicks(PlatTimerTicks()); }

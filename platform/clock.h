@@ -24,6 +24,12 @@ CalendarDate PlatDate();
 // (every 1/18.2065 s), here derived from the monotonic clock, so a change of
 // the wall clock never disturbs a running timer.
 uint8_t PlatTickHundredths();
+// The DOS timer's tick count behind that reading (monotonic, or the
+// scripted count in headless mode).
+uint32_t PlatTimerTicks();
+// The hundredths field DOS derives from a tick count: ticks / 18.2065
+// seconds, so consecutive ticks read 5 or 6 hundredths apart.
+uint8_t HundredthsOfTicks(uint32_t ticks);
 
 // Microseconds of the monotonic clock (arbitrary origin).
 uint64_t PlatMonotonicMicros();

@@ -106,8 +106,4 @@ void PlatScriptTicks(int n) { ticks += static_cast<uint32_t>(n); }
 TimeOfDay ScriptTimeOfDay() { return timeOfDay; }
 CalendarDate ScriptDate() { return date; }
 
-uint8_t ScriptTickHundredths() {
-  // The hundredths that DOS derives from its tick count (ticks / 18.2065
-  // seconds): 5 or 6 apart.
-  return static_cast<uint8_t>((static_cast<uint64_t>(ticks) * 1000000 / 182065) % 100);
-}
+uint32_t ScriptTimerTicks() { return ticks; }

@@ -14,4 +14,4 @@ void ScriptIdleWait(int maxMillis);
 
 TimeOfDay ScriptTimeOfDay();
 CalendarDate ScriptDate();
-uint8_t ScriptTickHundredths();
+uint32_t ScriptTimerTicks();

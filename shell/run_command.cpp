@@ -3,6 +3,7 @@
 #include "shell/main_program.h"
 #include "core/store.h"
 #include "sim/engine.h"
+#include "sim/run_loop.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 

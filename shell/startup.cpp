@@ -7,6 +7,7 @@
 #include "shell/commands.h"
 #include "core/globals.h"
 #include "shell/main_program.h"
+#include "sim/fresh_program.h"
 #include "sim/process_image.h"
 #include "core/store.h"
 #include "ui/input.h"
@@ -104,31 +105,20 @@ void ShowFileName(const Text& t) {
 
 void ResetSequence() {
   MouseHide();
-  ClearStore();
-  ClearRloMarks();
+  // The store, the editor state and the controller of an empty program;
+  // none of it is drawn before the window below.
+  FreshProgram();
   EditorStateRecord& e = EditorState;
-  e.CurCol = 0;
-  e.WinRow = 1;
-  e.TrackedLine = 1;
-  LastLine = 1;
   ShownCol = 0;
   ShownLine = 0;
-  e.TopLine = 1;
-  e.BottomLine = 21;
-  e.CurLine = 1;
-  e.Overwrite = 0;
-  e.FileName = NoName;
   ScrDesktop();
   MouseWasDown = 0;
   PressedItem = 0;
   SkipRestore = 0;
   BreakRequest = 0;
   DrawEditorFrame();
-  e.Modified = 0;
   ShownMinute = 999;
-  ResetProcessImage();
   MenuOpen = 0;
-  e.Named = 0;
   RedrawWindow();
   ShowFileName(e.FileName);
   ScrWriteHotText(0, 24, "[ ]"_cp);

@@ -1,31 +1,11 @@
 #include "sim/engine.h"
 
-#include "platform/clock.h"
-#include "platform/pace.h"
-#include "core/globals.h"
 #include "sim/handlers.h"
 #include "sim/line_fields.h"
-#include "sim/port_io.h"
 #include "sim/process_image.h"
-#include "sim/run_screen.h"
-#include "sim/timer_panel.h"
-#include "ui/input.h"
-#include "ui/screen.h"
+#include "sim/timers.h"
 
 uint16_t LineCounter = 0;
-
-namespace {
-// A scan shorter than this waits out the rest, so that a short program
-// does not hold a processor core; longer scans are not slowed at all.
-constexpr uint64_t MinimumScanMicros = 1000;
-uint64_t scanStart = 0;
-
-void PaceScan(int n) {
-  if (n != 1) return;
-  PlatPaceUntil(scanStart + MinimumScanMicros);
-  scanStart = PlatMonotonicMicros();
-}
-}  // namespace
 
 // Within a group every handler whose condition holds runs, in the group's
 // order; all conditions test column 1, so the switch on it only skips
@@ -128,58 +108,36 @@ void RunSecondGroup(int n) {
   }
 }
 
-void StartRun() {
-  for (int m = 1; m <= TimerCount; ++m) ShownValues[m] = {0, 0};
-  ScrClear();
+void BeginRun() {
   ProcessImage.Accu1 = 0;
   ProcessImage.Accu2 = 0;
   LineCounter = 0;
   TickReading = 0;
   ProcessImage.AccuState = 0;
-  DrawRunScreen();
-  InputPointer = 0;
-  PanelFirst = 1;
-  PortBeginRun();
-  PortWriteOutputs(0);
-  DrawInputArrow();
   ResetProcessImage();
-  DrawTimerPanel();
-  ScrCursorOff();
-  MouseShow();
-  ToggleCode = 0;
-  scanStart = PlatMonotonicMicros();
 }
 
-bool RunStep() {
-  ++LineCounter;
-  int n = LineCounter;
-  PaceScan(n);
-  if (PortOn == 1) PortExchange();
-  RefreshTimerPanel();
+int NextLine() { return ++LineCounter; }
+
+void ExecuteLine(int n) {
   RunFirstGroup(n);
   TimerPhase();
   RunSecondGroup(n);
-  if (KbdPressed()) {
-    uint8_t k = KbdRead();
-    if (k == 27) {
-      ScrCursorOn();
-      PortWriteOutputs(0);
-      PortEndRun();
-      return false;
-    }
-    HandleRunKey(k);
-  }
-  RefreshIo(ToggleCode);
-  ToggleCode = 0;
+}
+
+bool EndOfScan(int n) {
   const ProgramLine& line = EngineLine(n);
   // The checker guarantees a "PE" line; without one the scan still ends
   // with the last line of the store instead of running past it.
-  if ((line.At(1) == 'P' && line.At(2) == 'E') || LineCounter >= MaxLines) LineCounter = 0;
-  return true;
+  if ((line.At(1) == 'P' && line.At(2) == 'E') || LineCounter >= MaxLines) {
+    LineCounter = 0;
+    return true;
+  }
+  return false;
 }
 
-void RunSimulator() {
-  StartRun();
-  while (RunStep()) {
-  }
+bool StepLine() {
+  int n = NextLine();
+  ExecuteLine(n);
+  return EndOfScan(n);
 }

@@ -1,22 +1,32 @@
 // The scan engine: executes the checked program straight from the program
-// store, one line per step, from line 1 to "PE" and round again, until Esc.
+// store, one line per step, from line 1 to "PE" and round again. It knows
+// no screen, no keyboard and no clock of its own: the run screen (and any
+// other front end) calls its pieces in the order of a step and moves the
+// controller's clock.
 #pragma once
 #include <cstdint>
 
 // The line of the current step; 0 at the start of a run and after "PE".
 extern uint16_t LineCounter;
 
-// Resets the image, draws the run screen and steps until Esc.
-void RunSimulator();
+// The controller's part of a run start: accumulators and their state,
+// LineCounter and the tick reading to 0, then the process image reset.
+void BeginRun();
 
-// The pieces of RunSimulator, for tests and benchmarks that drive the
-// engine headless: StartRun does everything before the first step,
-// RunStep one step; it answers false when Esc ended the run.
-void StartRun();
-bool RunStep();
+// Step 1: the line this step executes (LineCounter + 1).
+int NextLine();
+// Steps 5 to 7 for line n (1..4000): the first handler group, the timer
+// phase on the controller's clock, the second handler group.
+void ExecuteLine(int n);
+// Step 10: after the "PE" line the next step starts again at line 1; true
+// when line n ended the scan.
+bool EndOfScan(int n);
+// One whole step without any front end: NextLine, ExecuteLine, EndOfScan.
+// True when it ended a scan.
+bool StepLine();
 
-// The result-of-logic handling of one line, without port, screen, keys and
-// timer phase: both handler groups of line n (1..4000).
+// The result-of-logic handling of one line, without the timer phase: the
+// handler groups of line n (1..4000).
 void RunFirstGroup(int n);
 void RunSecondGroup(int n);
 

@@ -1,8 +1,8 @@
-#include "platform/clock.h"
+#include "sim/controller_clock.h"
 #include "sim/engine.h"
 #include "sim/line_fields.h"
 #include "sim/process_image.h"
-#include "sim/timer_panel.h"
+#include "sim/timers.h"
 
 uint16_t TickReading = 0;
 
@@ -55,7 +55,7 @@ void TimerTick() {
 void TimerPhase() {
   ClearIdleTimers();
   // One count per observed change of the DOS clock's hundredths.
-  uint8_t reading = PlatTickHundredths();
+  uint8_t reading = ControllerHundredths();
   if (reading != TickReading) {
     TimerTick();
     TickReading = reading;

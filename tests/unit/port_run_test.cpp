@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "core/store.h"
 #include "sim/engine.h"
+#include "sim/run_loop.h"
 #include "sim/process_image.h"
 #include "ui/input.h"
 

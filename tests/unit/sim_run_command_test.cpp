@@ -8,6 +8,7 @@
 #include "shell/commands.h"
 #include "core/store.h"
 #include "sim/engine.h"
+#include "sim/run_loop.h"
 #include "sim/process_image.h"
 #include "tests/unit/sim_support.h"
 #include "ui/screen.h"

@@ -8,6 +8,7 @@
 #include "platform/video.h"
 #include "sim/run_screen.h"
 #include "sim/timer_panel.h"
+#include "sim/timers.h"
 #include "tests/e2e/run_screen_layout.h"
 #include "tests/unit/sim_support.h"
 #include "ui/input.h"

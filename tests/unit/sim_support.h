@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "core/store.h"
 #include "sim/engine.h"
+#include "sim/run_loop.h"
 #include "sim/process_image.h"
 
 // "U E 1", "L KT 10", "U(", ">=F": operation, operand letters, number, as

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/video.h"
 #include "sim/timer_panel.h"
+#include "sim/timers.h"
 #include "tests/unit/sim_support.h"
 
 namespace {
