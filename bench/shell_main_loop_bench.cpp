@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <string>
 
+#include "core/store.h"
 #include "files/program_file.h"
 #include "platform/input.h"
 #include "platform/platform.h"
 #include "shell/main_program.h"
-#include "core/store.h"
 
 namespace {
 void FreshEditor() {

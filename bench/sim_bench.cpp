@@ -3,12 +3,12 @@
 // clock), the two handler groups alone, and one scan of 4000 lines.
 #include <benchmark/benchmark.h>
 
+#include "core/store.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
-#include "core/store.h"
 #include "sim/engine.h"
-#include "sim/run_loop.h"
 #include "sim/process_image.h"
+#include "sim/run_loop.h"
 #include "sim/timer_panel.h"
 #include "sim/timers.h"
 

@@ -1,11 +1,11 @@
 #include "files/print_listing.h"
 
+#include "core/store.h"
 #include "files/screen_snapshot.h"
 #include "lang/checker.h"
 #include "lang/error_messages.h"
 #include "platform/clock.h"
 #include "platform/printer.h"
-#include "core/store.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 
@@ -61,15 +61,8 @@ Text PrintDialog() {
     // resetting the driver on every pass.
     if (right && MouseReset()) break;
     ScrPutCellAt(static_cast<uint8_t>(FieldColumn + count), FieldRow, ' ', 112, 0, 1);
-    if (!KbdPressed()) {
-      KbdIdle();
-      continue;
-    }
-    uint8_t key = KbdRead();
-    if (key == 0) {
-      KbdRead();
-      continue;
-    }
+    uint8_t key;
+    if (!KbdNextCode(&key, KeyExtended::Dropped)) continue;
     if (key == 13) {
       CloseDialog();
       return heading;

@@ -56,16 +56,10 @@ void HelpKeyLoop() {
   for (;;) {
     // Drawing a screen shows the cursor again.
     ScrCursorOff();
-    if (!KbdPressed()) {
-      KbdIdle();
-      continue;
-    }
-    uint8_t code = KbdRead();
-    if (code == 0) {
-      // An extended key: its scan code must not reach the next pass.
-      KbdRead();
-      continue;
-    }
+    // An extended key is read whole: its scan code must not reach the
+    // next pass.
+    uint8_t code;
+    if (!KbdNextCode(&code, KeyExtended::Dropped)) continue;
     if (code >= 'a' && code <= 'z') code = static_cast<uint8_t>(code - 'a' + 'A');
     if (!HelpHandleKey(code)) return;
   }

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   SessionOptions options;
   // Ctrl-C is an ordinary key here (code 3), which the key loop ignores.
   options.interruptIsBreak = false;
-  if (!SessionStart(options)) return 0;
+  if (!SessionStart(options)) return 1;
   ShowStartMenu();
   HelpKeyLoop();
   SessionEnd();

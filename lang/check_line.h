@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "lang/error_messages.h"
 #include "core/store.h"
+#include "lang/error_messages.h"
 
 struct LineVerdict {
   ErrorCode code = 0;              // 0 when the line passed

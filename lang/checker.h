@@ -2,8 +2,8 @@
 #pragma once
 #include <cstdint>
 
-#include "lang/error_messages.h"
 #include "core/store.h"
+#include "lang/error_messages.h"
 #include "ui/text.h"
 
 // 0 = no error so far, 1 = an error box was shown.

@@ -25,14 +25,10 @@ void ShowErrorBox(uint8_t code, const Text& message, LineNumber line) {
 
 void WaitEscOrEnter() {
   CheckError = 1;
-  for (;;) {
-    if (!KbdPressed()) {
-      KbdIdle();
-      continue;
-    }
-    uint8_t code = KbdRead();
-    if (code == 27 || code == 13) return;
-  }
+  // Each code is compared in turn, the scan code of an extended key too.
+  uint8_t code;
+  for (;;)
+    if (KbdNextCode(&code, KeyExtended::Kept) && (code == 27 || code == 13)) return;
 }
 
 void ReportError(uint8_t code, const Text& message, LineNumber line) {

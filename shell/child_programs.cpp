@@ -27,18 +27,9 @@ void WriteShellHint() {
 // The error box stays until Esc; an extended key is read whole, so that its
 // scan code is never taken for Esc.
 void WaitForEsc() {
-  for (;;) {
-    if (!KbdPressed()) {
-      KbdIdle();
-      continue;
-    }
-    uint8_t code = KbdRead();
-    if (code == 0) {
-      KbdRead();
-      continue;
-    }
-    if (code == 27) return;
-  }
+  uint8_t code;
+  for (;;)
+    if (KbdNextCode(&code, KeyExtended::Dropped) && code == 27) return;
 }
 }  // namespace
 

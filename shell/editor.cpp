@@ -1,7 +1,7 @@
 #include "shell/editor.h"
 
-#include "shell/main_program.h"
 #include "core/store.h"
+#include "shell/main_program.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 

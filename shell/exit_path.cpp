@@ -1,10 +1,10 @@
 #include <cstdlib>
 
+#include "core/globals.h"
+#include "core/store.h"
 #include "platform/session.h"
 #include "shell/commands.h"
-#include "core/globals.h"
 #include "shell/main_program.h"
-#include "core/store.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 

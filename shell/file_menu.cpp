@@ -1,13 +1,13 @@
 #include "shell/file_menu.h"
 
+#include "core/globals.h"
+#include "core/store.h"
 #include "files/print_listing.h"
 #include "files/program_file.h"
 #include "shell/editor.h"
-#include "core/globals.h"
 #include "shell/main_program.h"
 #include "shell/open_dialog.h"
 #include "shell/save_dialogs.h"
-#include "core/store.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 

@@ -1,7 +1,7 @@
 // "Port" of the File menu: the Port dialog over the editor, then the editor
 // back without the menu.
-#include "shell/commands.h"
 #include "core/globals.h"
+#include "shell/commands.h"
 #include "shell/main_program.h"
 #include "shell/port_dialog.h"
 #include "ui/input.h"

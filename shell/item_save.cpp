@@ -1,10 +1,10 @@
+#include "core/store.h"
 #include "files/program_file.h"
 #include "lang/checker.h"
 #include "lang/error_messages.h"
 #include "shell/commands.h"
 #include "shell/editor.h"
 #include "shell/main_program.h"
-#include "core/store.h"
 #include "ui/screen.h"
 
 namespace {

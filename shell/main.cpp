@@ -10,7 +10,7 @@ void Rescue() { WriteRecoveryFile(); }
 int main(int argc, char** argv) {
   SessionOptions options;
   options.interruptIsBreak = true;
-  if (!SessionStart(options)) return 0;
+  if (!SessionStart(options)) return 1;
   SessionOnHangup(Rescue);
   SetCommandLineArg(argc > 1 ? argv[1] : nullptr);
   Startup();

@@ -1,10 +1,10 @@
+#include "core/globals.h"
+#include "core/store.h"
 #include "platform/clock.h"
 #include "platform/video.h"
 #include "shell/commands.h"
 #include "shell/editor.h"
-#include "core/globals.h"
 #include "shell/main_program.h"
-#include "core/store.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 

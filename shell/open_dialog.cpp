@@ -2,10 +2,10 @@
 
 #include <initializer_list>
 
+#include "core/store.h"
 #include "platform/cp437.h"
 #include "platform/dos_path.h"
 #include "shell/main_program.h"
-#include "core/store.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 

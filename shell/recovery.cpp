@@ -1,7 +1,7 @@
 #include "shell/recovery.h"
 
-#include "files/program_file.h"
 #include "core/store.h"
+#include "files/program_file.h"
 
 bool WriteRecoveryFile() {
   if (EditorState.Modified != 1) return true;

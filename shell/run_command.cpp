@@ -1,7 +1,7 @@
+#include "core/store.h"
 #include "lang/checker.h"
 #include "shell/commands.h"
 #include "shell/main_program.h"
-#include "core/store.h"
 #include "sim/engine.h"
 #include "sim/run_loop.h"
 #include "ui/input.h"

@@ -1,12 +1,12 @@
 #include "shell/save_dialogs.h"
 
+#include "core/store.h"
 #include "files/program_file.h"
 #include "files/screen_snapshot.h"
 #include "lang/checker.h"
 #include "lang/error_messages.h"
 #include "shell/button_box.h"
 #include "shell/main_program.h"
-#include "core/store.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 
@@ -96,11 +96,8 @@ Text SaveAsDialog() {
     ScrCursorOff();
     UpdateClock();
     ScrSetCursor(0, NameRow, static_cast<uint8_t>(NameColumn + n));
-    if (!KbdPressed()) {
-      KbdIdle();
-      continue;
-    }
-    uint8_t c = KbdRead();
+    uint8_t c;
+    if (!KbdNextCode(&c, KeyExtended::Kept)) continue;
     if (c == 3) continue;
     if (c == 13) {
       if (TrimRight(name).len == 0) name = "1"_cp;

@@ -1,15 +1,15 @@
-#include "files/program_file.h"
 #include <string>
 
+#include "core/globals.h"
+#include "core/store.h"
+#include "files/program_file.h"
 #include "platform/dos_file.h"
 #include "platform/printer.h"
 #include "platform/session.h"
 #include "shell/commands.h"
-#include "core/globals.h"
 #include "shell/main_program.h"
 #include "sim/fresh_program.h"
 #include "sim/process_image.h"
-#include "core/store.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 

@@ -25,6 +25,16 @@ bool KbdPressed();
 // once when a key or a mouse event arrives, else after a few milliseconds.
 void KbdIdle();
 
+// What a loop that waits for keys does with an extended key.
+enum class KeyExtended : uint8_t {
+  Kept,     // its 0 is answered now and its scan code by a later read
+  Dropped,  // read whole and ignored
+};
+// One pass of such a loop: with no key waiting it gives the processor back
+// and answers false; otherwise it reads one code into *code and answers
+// true, except for an extended key that is Dropped.
+bool KbdNextCode(uint8_t* code, KeyExtended extended);
+
 bool MouseReset();
 void MouseShow();
 void MouseHide();

@@ -24,3 +24,16 @@ uint8_t KbdRead() {
 bool KbdPressed() { return PlatKeyWaiting(); }
 
 void KbdIdle() { PlatIdleWait(10); }
+
+bool KbdNextCode(uint8_t* code, KeyExtended extended) {
+  if (!KbdPressed()) {
+    KbdIdle();
+    return false;
+  }
+  *code = KbdRead();
+  if (*code == 0 && extended == KeyExtended::Dropped) {
+    KbdRead();
+    return false;
+  }
+  return true;
+}

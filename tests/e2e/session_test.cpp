@@ -205,9 +205,16 @@ TEST(Session, APasteFarLongerThanTheKeyBufferLosesNoKey) {
   EXPECT_TRUE(t.WaitForText(1, 1, "KEY     " + std::to_string('A' + 1499 % 26)));
 }
 
-TEST(Session, NoTerminalAtStandardInputEndsWithOneLineAndZero) {
+struct Finished {
+  int status;
+  std::string err;
+};
+
+// A program started with /dev/null as standard input and output, its
+// standard error read back.
+Finished RunWithoutTerminal(const std::string& name, const char* arg) {
   int err[2];
-  ASSERT_EQ(pipe(err), 0);
+  EXPECT_EQ(pipe(err), 0);
   pid_t pid = fork();
   if (pid == 0) {
     int null = open("/dev/null", O_RDWR);
@@ -215,21 +222,37 @@ TEST(Session, NoTerminalAtStandardInputEndsWithOneLineAndZero) {
     dup2(null, 1);
     dup2(err[1], 2);
     close(err[0]);
-    std::string bin = harness::BinDir() + "/session_probe";
-    execl(bin.c_str(), "session_probe", "break", nullptr);
+    std::string bin = harness::BinDir() + "/" + name;
+    execl(bin.c_str(), name.c_str(), arg, nullptr);
     _exit(127);
   }
   close(err[1]);
-  std::string text;
+  Finished f{-1, {}};
   char buf[256];
   ssize_t n;
-  while ((n = read(err[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
+  while ((n = read(err[0], buf, sizeof buf)) > 0) f.err.append(buf, static_cast<size_t>(n));
   close(err[0]);
   int status = 0;
   waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(text, "session_probe: kein Terminal an der Standardeingabe\n");
+  if (WIFEXITED(status)) f.status = WEXITSTATUS(status);
+  return f;
+}
+
+TEST(Session, NoTerminalAtStandardInputEndsWithOneLineAndZero) {
+  Finished f = RunWithoutTerminal("session_probe", "break");
+  EXPECT_EQ(f.status, 0);
+  EXPECT_EQ(f.err, "session_probe: kein Terminal an der Standardeingabe\n");
+}
+
+// The programs themselves: without a terminal nothing can be shown, and
+// that must not pass for success.
+TEST(Session, ProgramsWithoutTerminalSayWhyAndFail) {
+  Finished k = RunWithoutTerminal("kalvex", "PROG.KVX");
+  EXPECT_EQ(k.status, 1);
+  EXPECT_EQ(k.err, "kalvex: kein Terminal an der Standardeingabe\n");
+  Finished t = RunWithoutTerminal("tulmar", "KvXhlp7Tul");
+  EXPECT_EQ(t.status, 1);
+  EXPECT_EQ(t.err, "tulmar: kein Terminal an der Standardeingabe\n");
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 // program, for the end-to-end tests: p opens the Port dialog, s the shell,
 // h the help viewer, q ends. Row 0 shows PortOn; row 2 the screen that must
 // come back after each of them.
+#include "core/globals.h"
 #include "platform/session.h"
 #include "shell/commands.h"
-#include "core/globals.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 

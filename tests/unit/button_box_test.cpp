@@ -2,13 +2,13 @@
 // look, the press/drag/release rules and the key table.
 #include <gtest/gtest.h>
 
+#include "core/globals.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/platform.h"
 #include "platform/video.h"
 #include "shell/button_box.h"
 #include "shell/commands.h"
-#include "core/globals.h"
 #include "shell/main_program.h"
 #include "shell/port_dialog.h"
 #include "ui/input.h"

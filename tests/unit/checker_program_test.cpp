@@ -7,8 +7,8 @@
 
 #include "lang/check_line.h"
 #include "lang/checker.h"
-#include "platform/platform.h"
 #include "platform/input.h"
+#include "platform/platform.h"
 #include "platform/video.h"
 #include "ui/screen.h"
 
@@ -25,12 +25,6 @@ void Put(LineNumber n, const std::string& typed) {
 
 class CheckerProgram : public ::testing::Test {
  protected:
-  void SetUp() override {
-    PlatStartHeadless();
-    ClearStore();
-    ResetEditorState();
-    CheckError = 0;
-  }
   static void Program(std::initializer_list<const char*> lines) {
     LineNumber n = 0;
     for (const char* l : lines) Put(++n, l);

@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "core/store.h"
 #include "lang/checker.h"
-#include "platform/clock.h"
 #include "menu_test_support.h"
+#include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/platform.h"
 #include "shell/commands.h"
 #include "shell/file_menu.h"
 #include "shell/main_program.h"
 #include "shell/save_dialogs.h"
-#include "core/store.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 
@@ -27,18 +27,11 @@ class ConfirmSaveTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Watchdog();
-    PlatStartHeadless();
-    KbdReset();
     ParamDone = 1;
     ResetSequence();
     StoreLine(1) = ProgramLine::From("UE1"_cp);
     StoreLine(2) = ProgramLine::From("=A1"_cp);
     EditorState.Modified = 1;
-    CheckError = 0;
-    MenuOpen = 0;
-    MenuItem = 1;
-    PressedItem = 0;
-    SkipRestore = 0;
   }
   void TearDown() override { PlatScriptClear(); }
 

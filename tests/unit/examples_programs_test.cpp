@@ -90,7 +90,7 @@ std::vector<std::string> ListOnPages(char letter, int column) {
 
 class ExamplePrograms : public ::testing::Test {
  protected:
-  void SetUp() override { FreshSimulator(); }
+  void SetUp() override { kxtest::FreshState(); }
 
   // Loads, checks and starts the program; false when the checker refused it.
   static bool LoadCheckAndStart(const std::string& name) {
@@ -167,7 +167,7 @@ TEST_F(ExamplePrograms, FilesHoldTheListsOfTheirPages) {
 
 TEST_F(ExamplePrograms, EveryFilePassesTheChecker) {
   for (const ProgramFile& f : Files) {
-    FreshSimulator();
+    kxtest::FreshState();
     EXPECT_TRUE(LoadCheckAndStart(f.name)) << f.name;
   }
 }
@@ -190,7 +190,7 @@ TEST_F(ExamplePrograms, GatesGiveTheirTruthTables) {
       {"ODERVUND.KVX", 4, [](const std::vector<int>& e) { return e[1] | ((e[2] | e[4]) & e[3]); }},
   };
   for (const Case& c : cases) {
-    FreshSimulator();
+    kxtest::FreshState();
     ASSERT_TRUE(LoadCheckAndStart(c.name)) << c.name;
     std::vector<int> table = TruthTable(c.inputs);
     for (int bits = 0; bits < (1 << c.inputs); ++bits) {
@@ -203,10 +203,10 @@ TEST_F(ExamplePrograms, GatesGiveTheirTruthTables) {
 
 TEST_F(ExamplePrograms, BracketAndFlagListsAgreeEverywhere) {
   for (auto [bracket, flags] : {std::pair{"KLAMO.KVX", "KLAMOM.KVX"}, std::pair{"KLAMU.KVX", "KLAMUM.KVX"}}) {
-    FreshSimulator();
+    kxtest::FreshState();
     ASSERT_TRUE(LoadCheckAndStart(bracket));
     std::vector<int> withBrackets = TruthTable(6);
-    FreshSimulator();
+    kxtest::FreshState();
     ASSERT_TRUE(LoadCheckAndStart(flags));
     EXPECT_EQ(TruthTable(6), withBrackets) << bracket << " and " << flags;
   }
@@ -222,7 +222,7 @@ TEST_F(ExamplePrograms, LatchesHoldAndTheDominantInputWins) {
                         Case{"RSS.KVX", false}}) {
     for (int state = 0; state <= 1; ++state)
       for (int in = 0; in < 4; ++in) {
-        FreshSimulator();
+        kxtest::FreshState();
         ASSERT_TRUE(LoadCheckAndStart(c.name)) << c.name;
         SetInputs(state ? 1 : 2, 2);  // switch on, or switch off
         RunScans(3);

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "help/launch_check.h"
 #include "core/launch_token.h"
+#include "help/launch_check.h"
 
 TEST(HelpLaunch, OnlyTheExactTokenShowsTheHelp) {
   std::string lower = LaunchToken, upper = LaunchToken, changed = LaunchToken;

@@ -2,11 +2,11 @@
 // the mouse arming.
 #include <gtest/gtest.h>
 
+#include "core/globals.h"
 #include "menu_test_support.h"
 #include "platform/input.h"
 #include "platform/platform.h"
 #include "shell/file_menu.h"
-#include "core/globals.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 
@@ -17,16 +17,8 @@ class FileMenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Watchdog();
-    PlatStartHeadless();
-    KbdReset();
     ScrDesktop();
     ScrWriteHotText(0, 0, "    ~Datei    ~Ausführen    ~Help"_cp);
-    MenuOpen = 0;
-    MenuItem = 1;
-    PressedItem = 0;
-    SkipRestore = 0;
-    MouseX = MouseY = 0;
-    MouseL = MouseR = 0;
   }
   void TearDown() override { PlatScriptClear(); }
 };

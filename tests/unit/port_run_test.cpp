@@ -3,14 +3,14 @@
 // the port is on.
 #include <gtest/gtest.h>
 
+#include "core/globals.h"
+#include "core/store.h"
 #include "platform/input.h"
 #include "platform/parport.h"
 #include "platform/platform.h"
-#include "core/globals.h"
-#include "core/store.h"
 #include "sim/engine.h"
-#include "sim/run_loop.h"
 #include "sim/process_image.h"
+#include "sim/run_loop.h"
 #include "ui/input.h"
 
 namespace {

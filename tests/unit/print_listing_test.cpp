@@ -16,15 +16,15 @@
 #include <string>
 #include <thread>
 
+#include "core/store.h"
 #include "files/print_listing.h"
 #include "lang/checker.h"
 #include "menu_test_support.h"
-#include "print_cups_server.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/platform.h"
 #include "platform/printer.h"
-#include "core/store.h"
+#include "print_cups_server.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 

@@ -6,8 +6,8 @@
 
 #include "files/program_file.h"
 #include "platform/dos_path.h"
-#include "ui/screen.h"
 #include "tests/unit/store_test_support.h"
+#include "ui/screen.h"
 
 using namespace kxtest;
 

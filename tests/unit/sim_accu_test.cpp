@@ -41,7 +41,7 @@ class AccuTable : public ::testing::TestWithParam<AccuCase> {};
 
 TEST_P(AccuTable, OneScan) {
   const AccuCase& c = GetParam();
-  FreshSimulator();
+  kxtest::FreshState();
   ClearStore();
   LineNumber n = 0;
   for (const char* s : c.program) StoreLine(++n) = CanonicalLine(s);
@@ -76,7 +76,7 @@ TEST(AccuCompare, SixRelationsUnsignedOnFirstAndSecondValue) {
       {">F", 65535, 1, 1},
   };
   for (const CompareCase& c : cases) {
-    FreshSimulator();
+    kxtest::FreshState();
     char first[32], second[32];
     std::snprintf(first, sizeof first, "L KF %u", c.first);
     std::snprintf(second, sizeof second, "L KF %u", c.second);
@@ -89,7 +89,7 @@ TEST(AccuCompare, SixRelationsUnsignedOnFirstAndSecondValue) {
 }
 
 TEST(AccuCompare, WritesOnlyRloInOfTheNextLineAndNeedsTwoValues) {
-  FreshSimulator();
+  kxtest::FreshState();
   LoadProgram({"L KF 7", ">F", "= A 1", "PE"});
   StartRun();
   ProcessImage.RloIn[3] = 0;
@@ -103,7 +103,7 @@ TEST(AccuCompare, WritesOnlyRloInOfTheNextLineAndNeedsTwoValues) {
 
 TEST(AccuCompare, CounterAgainstConstant) {
   for (uint16_t preset : {5, 3, 2}) {
-    FreshSimulator();
+    kxtest::FreshState();
     char line[32];
     std::snprintf(line, sizeof line, "L KZ %u", preset);
     LoadProgram({"U E 1", line, "S Z 1", "L Z 1", "L KF 3", ">=F", "= A 1", "PE"});
@@ -115,7 +115,7 @@ TEST(AccuCompare, CounterAgainstConstant) {
 }
 
 TEST(AccuBytes, InputByteToFlagByteSetsAndClears) {
-  FreshSimulator();
+  kxtest::FreshState();
   LoadProgram({"L EB 0", "T MB 1", "PE"});
   StartRun();
   ProcessImage.Input[1] = 1;
@@ -132,7 +132,7 @@ TEST(AccuBytes, InputByteToFlagByteSetsAndClears) {
 }
 
 TEST(AccuBytes, LastFlagByteStopsAtFlag999) {
-  FreshSimulator();
+  kxtest::FreshState();
   LoadProgram({"L KF 255", "T MB 124", "L MB 124", "T AB 0", "PE"});
   StartRun();
   RunScan();
@@ -153,7 +153,7 @@ TEST(AccuBytes, SingleInputBitsFormTheByte) {
     uint16_t value;
   } cases[] = {{1, 1}, {8, 128}, {9, 0}, {3, 4}};
   for (auto c : cases) {
-    FreshSimulator();
+    kxtest::FreshState();
     LoadProgram({"L EB 0", "T MB 1", "PE"});
     StartRun();
     ProcessImage.Input[c.input] = 1;
@@ -163,7 +163,7 @@ TEST(AccuBytes, SingleInputBitsFormTheByte) {
 }
 
 TEST(AccuPreset, CounterFromAccumulatorConsumesTheValue) {
-  FreshSimulator();
+  kxtest::FreshState();
   LoadProgram({"L KF 9", "S Z 2", "L KF 4", "L KF 5", "S Z 3", "PE"});
   StartRun();
   RunScan();
@@ -174,7 +174,7 @@ TEST(AccuPreset, CounterFromAccumulatorConsumesTheValue) {
 }
 
 TEST(AccuPreset, ValuesSurviveTheEndOfAScan) {
-  FreshSimulator();
+  kxtest::FreshState();
   LoadProgram({"L KF 1", "PE"});
   StartRun();
   RunScans(2);

@@ -106,7 +106,7 @@ class LogicTable : public ::testing::TestWithParam<LogicCase> {};
 
 TEST_P(LogicTable, OutputsPerPhase) {
   const LogicCase& c = GetParam();
-  FreshSimulator();
+  kxtest::FreshState();
   LoadVector(c.program);
   StartRun();
   int phase = 0;
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Engine, LogicTable, ::testing::ValuesIn(Cases),
                          [](const ::testing::TestParamInfo<LogicCase>& p) { return std::string(p.param.name); });
 
 TEST(EngineEdit, PairsLeftByAnEarlierRunMeetTheEditedProgram) {
-  FreshSimulator();
+  kxtest::FreshState();
   // Line 3 of the first program writes RloTerm 3 := 1 under E1.
   LoadProgram({"U E 1", "U E 1", "U E 1", "PE"});
   StartRun();
@@ -143,7 +143,7 @@ TEST(EngineEdit, PairsLeftByAnEarlierRunMeetTheEditedProgram) {
 }
 
 TEST(EngineEdit, InsertedLineMeetsEntriesWrittenAtItsNumber) {
-  FreshSimulator();
+  kxtest::FreshState();
   LoadProgram({"U E 1", "= A 1", "PE"});
   StartRun();
   ProcessImage.Input[1] = 1;
@@ -158,7 +158,7 @@ TEST(EngineEdit, InsertedLineMeetsEntriesWrittenAtItsNumber) {
 }
 
 TEST(EngineReset, RunStartClearsImageButNotPairsOrOutputShown) {
-  FreshSimulator();
+  kxtest::FreshState();
   LoadProgram({"U E 1", "S A 3", "S M 999", "L KF 5", "PE"});
   StartRun();
   ProcessImage.Input[1] = 1;
@@ -187,7 +187,7 @@ TEST(EngineReset, RunStartClearsImageButNotPairsOrOutputShown) {
 }
 
 TEST(EngineBrackets, SeventySixthOpenBracketTouchesNothing) {
-  FreshSimulator();
+  kxtest::FreshState();
   ClearStore();
   for (int n = 1; n <= 76; ++n) StoreLine(static_cast<LineNumber>(n)) = CanonicalLine("U(");
   StoreLine(77) = CanonicalLine("PE");
@@ -208,7 +208,7 @@ TEST(EngineBrackets, SeventySixthOpenBracketTouchesNothing) {
 }
 
 TEST(EngineBrackets, ClosingWithEmptyStackWritesNothing) {
-  FreshSimulator();
+  kxtest::FreshState();
   LoadProgram({")", "U(", "PE"});
   StartRun();
   ProcessImage.RloIn[2] = 0;

@@ -16,7 +16,7 @@ TEST(Pace, HeadlessReturnsAtOnceWithoutPolling) {
 }
 
 TEST(Pace, EveryStepPollsKeyboardAndMouseOnceEach) {
-  FreshSimulator();
+  kxtest::FreshState();
   LoadProgram({"U E 1", "= A 1", "PE"});
   StartRun();
   uint64_t polls = PlatScriptPollCount();

@@ -61,7 +61,7 @@ void ExpectBitsAreBits() {
 
 TEST(EngineRobustness, RandomProgramsStayInsideTheImage) {
   for (int program = 0; program < 300; ++program) {
-    FreshSimulator();
+    kxtest::FreshState();
     ClearStore();
     int lines = 1 + static_cast<int>(Next() % 60);
     for (int n = 1; n <= lines; ++n) StoreLine(static_cast<LineNumber>(n)) = RandomLine();
@@ -78,7 +78,7 @@ TEST(EngineRobustness, RandomProgramsStayInsideTheImage) {
 }
 
 TEST(EngineRobustness, FullStoreWithoutProgramEndWrapsAtTheLastLine) {
-  FreshSimulator();
+  kxtest::FreshState();
   ClearStore();
   for (int n = 1; n <= MaxLines; ++n) StoreLine(static_cast<LineNumber>(n)) = RandomLine();
   // No "PE" anywhere: the scan still ends after line 4000.

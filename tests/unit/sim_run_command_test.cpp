@@ -2,14 +2,14 @@
 // column come back and the window shows the rewritten lines.
 #include <gtest/gtest.h>
 
+#include "core/store.h"
 #include "lang/checker.h"
 #include "platform/input.h"
 #include "platform/video.h"
 #include "shell/commands.h"
-#include "core/store.h"
 #include "sim/engine.h"
-#include "sim/run_loop.h"
 #include "sim/process_image.h"
+#include "sim/run_loop.h"
 #include "tests/unit/sim_support.h"
 #include "ui/screen.h"
 
@@ -29,12 +29,6 @@ std::string Row(int row, int from, int to) {
 class RunCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    FreshSimulator();
-    ClearStore();
-    ResetEditorState();
-    MenuOpen = 0;  // an earlier test in the same process may leave the menu open
-    PressedItem = 0;
-    SkipRestore = 0;
     // Something recognisable where the editor screen stands.
     ScrFillBox(0, 0, 79, 24, 30);
     ScrSetCursor(0, 24, 70);

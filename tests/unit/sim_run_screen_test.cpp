@@ -29,7 +29,7 @@ void ExpectScreen(const RunScreenLayout& s) {
 class RunScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    FreshSimulator();
+    kxtest::FreshState();
     LoadProgram({"U E 1", "= A 1", "U E 12", "= A 26", "PE"});
     StartRun();
   }
@@ -195,7 +195,7 @@ TEST_F(RunScreenTest, RunSimulatorReturnsOnEsc) {
 }
 
 TEST(RunScreenShown, OutputLitInAnEarlierRunIsDrawnOffByTheFirstStep) {
-  FreshSimulator();
+  kxtest::FreshState();
   LoadProgram({"= A 4", "PE"});
   StartRun();
   RunScan();

@@ -3,11 +3,12 @@
 #pragma once
 #include <initializer_list>
 
-#include "platform/platform.h"
 #include "core/store.h"
+#include "platform/platform.h"
 #include "sim/engine.h"
-#include "sim/run_loop.h"
 #include "sim/process_image.h"
+#include "sim/run_loop.h"
+#include "tests/unit/fresh_state.h"
 
 // "U E 1", "L KT 10", "U(", ">=F": operation, operand letters, number, as
 // the checker leaves them (operation in columns 1..3, operand in 4..5,
@@ -44,13 +45,6 @@ inline void LoadProgram(std::initializer_list<const char*> lines) {
   LastLine = n;
 }
 
-// A fresh program start: nothing left from earlier tests.
-inline void FreshSimulator() {
-  PlatStartHeadless();
-  InitSimulatorFlags();
-  ClearRloMarks();
-  ResetProcessImage();
-}
 
 // Steps until the "PE" line has run.
 inline void RunScan() {

@@ -15,7 +15,7 @@
 namespace {
 class TimerTest : public ::testing::Test {
  protected:
-  void SetUp() override { FreshSimulator(); }
+  void SetUp() override { kxtest::FreshState(); }
   // One clock tick, then one scan: the tick is seen in the first step.
   // Panel row i (rows 10..15, columns 7..36) as text.
   static std::string PanelRow(int i) {
@@ -127,7 +127,7 @@ TEST_F(TimerTest, ConstantsAreTakenModulo65536) {
       {"L KT -9999", 55537}, {"L KT 0", 0},
   };
   for (const ConstantCase& c : cases) {
-    FreshSimulator();
+    kxtest::FreshState();
     LoadProgram({"U E 1", c.line, "SE T 7", "PE"});
     StartRun();
     ProcessImage.Input[1] = 1;

@@ -3,10 +3,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/globals.h"
 #include "files/program_file.h"
 #include "platform/clock.h"
 #include "shell/commands.h"
-#include "core/globals.h"
 #include "shell/recovery.h"
 #include "tests/unit/store_test_support.h"
 #include "ui/screen.h"

@@ -11,11 +11,12 @@
 #include <iterator>
 #include <string>
 
+#include "core/store.h"
 #include "platform/input.h"
 #include "platform/platform.h"
 #include "platform/video.h"
 #include "shell/main_program.h"
-#include "core/store.h"
+#include "tests/unit/fresh_state.h"
 #include "ui/input.h"
 
 namespace kxtest {
@@ -61,7 +62,7 @@ inline void Type(const std::string& s) {
 
 // A fresh start of the main program without a command-line argument.
 inline void StartEditor(const char* arg = nullptr) {
-  PlatStartHeadless();
+  FreshState();
   SetCommandLineArg(arg);
   Startup();
 }

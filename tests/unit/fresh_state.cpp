@@ -1,0 +1,77 @@
+#include "tests/unit/fresh_state.h"
+
+#include <gtest/gtest.h>
+
+#include "core/globals.h"
+#include "help/help_state.h"
+#include "lang/checker.h"
+#include "platform/parport.h"
+#include "platform/platform.h"
+#include "shell/commands.h"
+#include "shell/main_program.h"
+#include "sim/controller_clock.h"
+#include "sim/engine.h"
+#include "sim/fresh_program.h"
+#include "sim/process_image.h"
+#include "sim/run_screen.h"
+#include "sim/timer_panel.h"
+#include "sim/timers.h"
+#include "ui/input.h"
+
+namespace kxtest {
+
+void FreshState() {
+  // Platform and toolkit: blank pages, no scripted input, the simulated
+  // port, the pointer as a mouse reset leaves it.
+  PlatStartHeadless();
+  ParUseFake(false);
+  KbdReset();
+  MouseReset();
+
+  // The program and the controller.
+  FreshProgram();
+  InitSimulatorFlags();
+  MouseX = MouseY = 0;
+  MouseL = MouseR = 0;
+  BreakRequest = 0;
+  CheckError = 0;
+  LineCounter = 0;
+  TickReading = 0;
+  ControllerTicks = 0;
+  InputPointer = 0;
+  ToggleCode = 0;
+  PanelFirst = 1;
+  for (ShownPair& p : ShownValues) p = {0, 0};
+
+  // The main program's loop, menu and fields.
+  MenuOpen = 0;
+  MenuItem = 1;
+  PressedItem = 0;
+  SkipRestore = 0;
+  MouseWasDown = 0;
+  ShownLine = 0;
+  ShownCol = 0;
+  ShownMinute = 999;
+  ParamDone = 0;
+  SetCommandLineArg(nullptr);
+  StartCursor = {0, 0};
+
+  // The help viewer.
+  HelpMode = HelpModeStart;
+  ContinuationPage = NoContinuation;
+}
+
+namespace {
+class FreshStateListener : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override { FreshState(); }
+};
+
+// Installed before main runs the tests, so that no test sees what an
+// earlier one left behind.
+const bool installed = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new FreshStateListener);
+  return true;
+}();
+}  // namespace
+
+}  // namespace kxtest
