@@ -3,9 +3,9 @@
 // without the system calls of a real port), and the decoding alone.
 #include <benchmark/benchmark.h>
 
+#include "core/process_image.h"
 #include "platform/parport.h"
 #include "sim/port_io.h"
-#include "sim/process_image.h"
 
 static void BM_PortExchange(benchmark::State& state) {
   ParUseFake(true);

@@ -3,12 +3,13 @@
 // clock), the two handler groups alone, and one scan of 4000 lines.
 #include <benchmark/benchmark.h>
 
+#include "core/process_image.h"
 #include "core/store.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
 #include "sim/engine.h"
-#include "sim/process_image.h"
 #include "sim/run_loop.h"
+#include "sim/run_screen.h"
 #include "sim/timer_panel.h"
 #include "sim/timers.h"
 

@@ -1,6 +1,8 @@
 #include <string>
 
+#include "core/fresh_program.h"
 #include "core/globals.h"
+#include "core/process_image.h"
 #include "core/store.h"
 #include "files/program_file.h"
 #include "platform/dos_file.h"
@@ -8,8 +10,7 @@
 #include "platform/session.h"
 #include "shell/commands.h"
 #include "shell/main_program.h"
-#include "sim/fresh_program.h"
-#include "sim/process_image.h"
+#include "sim/run_screen.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 

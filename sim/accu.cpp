@@ -1,8 +1,8 @@
+#include "core/process_image.h"
 #include "sim/convert.h"
 #include "sim/engine.h"
 #include "sim/handlers.h"
 #include "sim/line_fields.h"
-#include "sim/process_image.h"
 
 namespace {
 ProcessImageRecord& P = ProcessImage;

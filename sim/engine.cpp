@@ -1,8 +1,8 @@
 #include "sim/engine.h"
 
+#include "core/process_image.h"
 #include "sim/handlers.h"
 #include "sim/line_fields.h"
-#include "sim/process_image.h"
 #include "sim/timers.h"
 
 uint16_t LineCounter = 0;

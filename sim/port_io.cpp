@@ -1,9 +1,9 @@
 #include "sim/port_io.h"
 
+#include "core/process_image.h"
 #include "lang/number.h"
 #include "platform/parport.h"
 #include "sim/convert.h"
-#include "sim/process_image.h"
 #include "ui/text.h"
 
 const uint8_t StatusDecodeTable[32] = {

@@ -1,12 +1,12 @@
 #include "sim/run_loop.h"
 
 #include "core/globals.h"
+#include "core/process_image.h"
 #include "platform/clock.h"
 #include "platform/pace.h"
 #include "sim/controller_clock.h"
 #include "sim/engine.h"
 #include "sim/port_io.h"
-#include "sim/process_image.h"
 #include "sim/run_screen.h"
 #include "sim/timer_panel.h"
 #include "ui/input.h"

@@ -76,6 +76,12 @@ bool OnLabelOf(int n, uint16_t x) {
 }
 }  // namespace
 
+void InitSimulatorFlags() {
+  for (int n = 1; n <= IoCount; ++n) OutputShown[n] = 0;
+  IoMouseWasDown = 0;
+  PortOn = 0;
+}
+
 int LabelColumn(int n) { return n <= 9 ? 2 * n + 3 : 3 * n - 7; }
 
 uint8_t PointerOfInput(int n) {

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "sim/process_image.h"
+#include "core/process_image.h"
 
 // Arrow position: 0, 2, ..., 18 for E1..E10, 21, 24, ..., 66 for E11..E26;
 // the arrow stands in row 8, column InputPointer + 5.
@@ -18,6 +18,9 @@ extern uint8_t ToggleCode;
 
 inline constexpr uint8_t OffAttribute = 71;  // light grey on red
 inline constexpr uint8_t OnAttribute = 116;  // red on light grey
+
+// Once at program start: no output drawn lit, mouse button up, port off.
+void InitSimulatorFlags();
 
 void DrawRunScreen();
 // Restores the frame under the old arrow and draws it at InputPointer.

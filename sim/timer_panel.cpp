@@ -1,5 +1,5 @@
 #include "core/globals.h"
-#include "sim/process_image.h"
+#include "core/process_image.h"
 #include "sim/timer_panel.h"
 #include "ui/input.h"
 #include "ui/screen.h"

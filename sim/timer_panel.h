@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 
-#include "sim/process_image.h"
+#include "core/process_image.h"
 
 // Number shown in the first panel row, 1..59.
 extern uint8_t PanelFirst;

@@ -1,7 +1,7 @@
+#include "core/process_image.h"
 #include "sim/controller_clock.h"
 #include "sim/engine.h"
 #include "sim/line_fields.h"
-#include "sim/process_image.h"
 #include "sim/timers.h"
 
 uint16_t TickReading = 0;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/fresh_program.h"
 #include "core/globals.h"
+#include "core/process_image.h"
 #include "help/help_state.h"
 #include "lang/checker.h"
 #include "platform/parport.h"
@@ -11,8 +13,6 @@
 #include "shell/main_program.h"
 #include "sim/controller_clock.h"
 #include "sim/engine.h"
-#include "sim/fresh_program.h"
-#include "sim/process_image.h"
 #include "sim/run_screen.h"
 #include "sim/timer_panel.h"
 #include "sim/timers.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <unistd.h>
 
+#include "core/process_image.h"
 #include "platform/parport.h"
 #include "sim/port_io.h"
-#include "sim/process_image.h"
 
 namespace {
 class PortTest : public ::testing::Test {

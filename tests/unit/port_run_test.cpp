@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "core/globals.h"
+#include "core/process_image.h"
 #include "core/store.h"
 #include "platform/input.h"
 #include "platform/parport.h"
 #include "platform/platform.h"
 #include "sim/engine.h"
-#include "sim/process_image.h"
 #include "sim/run_loop.h"
 #include "ui/input.h"
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/process_image.h"
 #include "sim/convert.h"
 
 namespace {
@@ -79,5 +80,28 @@ TEST(Convert, BytesThroughTexts) {
   uint8_t five[5];
   NumberToBits(0x15, five, 5);
   EXPECT_EQ(five[0] + 2 * five[1] + 4 * five[2] + 8 * five[3] + 16 * five[4], 0x15);
+}
+
+// The image's byte access shifts bits; it must give what the digit texts
+// give, for every byte, in every kind and at every byte number.
+TEST(Convert, ImageBytesAgreeWithTheTexts) {
+  struct {
+    ElementKind kind;
+    int32_t k;
+  } places[] = {{ElementKind::Input, 0}, {ElementKind::Input, 2}, {ElementKind::Output, 1},
+                {ElementKind::Flag, 1}, {ElementKind::Flag, 123}};
+  for (auto p : places)
+    for (int v = 0; v <= 255; ++v) {
+      WriteImageByte(p.kind, p.k, static_cast<uint8_t>(v));
+      uint8_t bits[8];
+      for (int j = 1; j <= 8; ++j) bits[j - 1] = ElementBit(p.kind, 8 * p.k + j);
+      ASSERT_EQ(BitsToByte(bits), v);
+      ASSERT_EQ(ReadImageByte(p.kind, p.k), v);
+      NumberToBits(v, bits, 8);
+      for (int j = 1; j <= 8; ++j) ASSERT_EQ(ElementBit(p.kind, 8 * p.k + j), bits[j - 1]);
+    }
+  // The eighth bit of MB 124 would be flag 1000: it reads 0, writes nothing.
+  WriteImageByte(ElementKind::Flag, 124, 0xFF);
+  EXPECT_EQ(ReadImageByte(ElementKind::Flag, 124), 0x7F);
 }
 }  // namespace

@@ -2,13 +2,13 @@
 // column come back and the window shows the rewritten lines.
 #include <gtest/gtest.h>
 
+#include "core/process_image.h"
 #include "core/store.h"
 #include "lang/checker.h"
 #include "platform/input.h"
 #include "platform/video.h"
 #include "shell/commands.h"
 #include "sim/engine.h"
-#include "sim/process_image.h"
 #include "sim/run_loop.h"
 #include "tests/unit/sim_support.h"
 #include "ui/screen.h"

@@ -3,10 +3,10 @@
 #pragma once
 #include <initializer_list>
 
+#include "core/process_image.h"
 #include "core/store.h"
 #include "platform/platform.h"
 #include "sim/engine.h"
-#include "sim/process_image.h"
 #include "sim/run_loop.h"
 #include "tests/unit/fresh_state.h"
 

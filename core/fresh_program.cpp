@@ -1,7 +1,7 @@
-#include "sim/fresh_program.h"
+#include "core/fresh_program.h"
 
+#include "core/process_image.h"
 #include "core/store.h"
-#include "sim/process_image.h"
 
 void FreshProgram() {
   ClearStore();

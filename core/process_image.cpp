@@ -1,8 +1,5 @@
-#include "sim/process_image.h"
+#include "core/process_image.h"
 
-#include "core/globals.h"
-#include "sim/convert.h"
-#include "sim/run_screen.h"
 
 ProcessImageRecord ProcessImage;
 
@@ -37,12 +34,6 @@ void ClearRloMarks() {
   }
 }
 
-void InitSimulatorFlags() {
-  for (int n = 1; n <= IoCount; ++n) OutputShown[n] = 0;
-  IoMouseWasDown = 0;
-  PortOn = 0;
-}
-
 namespace {
 uint8_t* ElementCell(ElementKind kind, int32_t n) {
   switch (kind) {
@@ -71,18 +62,19 @@ void SetElementBit(ElementKind kind, int32_t n, uint8_t value) {
   if (cell) *cell = value ? 1 : 0;
 }
 
+// Element 8k+j is bit j-1; the value is the one the conversions of the
+// digit texts give ("b" and the bits from the highest element down, read
+// as a number), formed here by shifting.
 uint8_t ReadImageByte(ElementKind kind, int32_t k) {
-  uint8_t bits[8] = {};
+  unsigned byte = 0;
   if (ByteNumberPossible(k))
-    for (int j = 1; j <= 8; ++j) bits[j - 1] = ElementBit(kind, 8 * k + j);
-  return BitsToByte(bits);
+    for (int j = 1; j <= 8; ++j) byte |= static_cast<unsigned>(ElementBit(kind, 8 * k + j)) << (j - 1);
+  return static_cast<uint8_t>(byte);
 }
 
 void WriteImageByte(ElementKind kind, int32_t k, uint8_t value) {
   if (!ByteNumberPossible(k)) return;
-  uint8_t bits[8];
-  NumberToBits(value, bits, 8);
-  for (int j = 1; j <= 8; ++j) SetElementBit(kind, 8 * k + j, bits[j - 1]);
+  for (int j = 1; j <= 8; ++j) SetElementBit(kind, 8 * k + j, (value >> (j - 1)) & 1);
 }
 
 uint8_t LineRlo(int32_t n) {

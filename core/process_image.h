@@ -50,8 +50,6 @@ void ResetProcessImage();
 // Both result entries of every line 0..4001 to 0 (whenever the store is
 // emptied or replaced).
 void ClearRloMarks();
-// Once at program start: nothing drawn lit, mouse button up, port off.
-void InitSimulatorFlags();
 
 // The kinds of element an operand letter names.
 enum class ElementKind : uint8_t { Input, Output, Flag };
