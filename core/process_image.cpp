@@ -76,8 +76,3 @@ void WriteImageByte(ElementKind kind, int32_t k, uint8_t value) {
   if (!ByteNumberPossible(k)) return;
   for (int j = 1; j <= 8; ++j) SetElementBit(kind, 8 * k + j, (value >> (j - 1)) & 1);
 }
-
-uint8_t LineRlo(int32_t n) {
-  if (n < 0 || n >= RloLines) return 0;
-  return (ProcessImage.RloIn[n] == 1 || ProcessImage.RloTerm[n] == 1) ? 1 : 0;
-}

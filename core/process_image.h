@@ -66,4 +66,7 @@ uint8_t ReadImageByte(ElementKind kind, int32_t k);
 void WriteImageByte(ElementKind kind, int32_t k, uint8_t value);
 
 // LineRlo n: 1 when RloIn n or RloTerm n is 1; 0 for a number outside 0..4001.
-uint8_t LineRlo(int32_t n);
+inline uint8_t LineRlo(int32_t n) {
+  if (n < 0 || n >= RloLines) return 0;
+  return (ProcessImage.RloIn[n] == 1 || ProcessImage.RloTerm[n] == 1) ? 1 : 0;
+}

@@ -1,112 +1,70 @@
 #include "sim/engine.h"
 
 #include "core/process_image.h"
-#include "sim/handlers.h"
-#include "sim/line_fields.h"
+#include "core/store.h"
+#include "sim/accu.h"
+#include "sim/decode.h"
+#include "sim/logic.h"
 #include "sim/timers.h"
 
 uint16_t LineCounter = 0;
 
-// Within a group every handler whose condition holds runs, in the group's
-// order; all conditions test column 1, so the switch on it only skips
-// handlers that cannot match and keeps the order among those that can.
-void RunFirstGroup(int n) {
-  const ProgramLine& line = EngineLine(n);
-  uint8_t c2 = line.At(2), c3 = line.At(3), c4 = line.At(4), c5 = line.At(5);
-  switch (line.At(1)) {
-    case '+':
-      if (c2 == 'F') AccuAdd(n);
-      break;
-    case '-':
-      if (c2 == 'F') AccuSubtract(n);
-      break;
-    case 'O':
-      if (c2 == '(') OpenBracket(n, 2);
-      break;
-    case ')':
-      CloseBracket(n);
-      break;
-    case 'U':
-      if (c2 == '(') OpenBracket(n, 1);
-      break;
-    case 'T':
-      if (c4 == 'M' && c5 == 'B') TransferFlagByte(n);
-      if (c4 == 'A' && c5 == 'B') TransferOutputByte(n);
-      break;
-    case 'L':
-      if (c4 == 'M' && c5 == 'B') LoadFlagByte(n);
-      if (c4 == 'K' && c5 == 'F') LoadConstant(n);
-      if (c4 == 'Z') LoadCounter(n);
-      if (c4 == 'E' && c5 == 'B') LoadInputByte(n);
-      if (c4 == 'A' && c5 == 'B') LoadOutputByte(n);
-      break;
-    case '>':
-      if (c2 == '=' && c3 == 'F') AccuCompare(n, Relation::GreaterEqual);
-      if (c2 == 'F') AccuCompare(n, Relation::Greater);
-      if (c2 == '<' && c3 == 'F') AccuCompare(n, Relation::NotEqual);
-      break;
-    case '<':
-      if (c2 == '=' && c3 == 'F') AccuCompare(n, Relation::LessEqual);
-      if (c2 == 'F') AccuCompare(n, Relation::Less);
-      break;
-    case '!':
-      if (c2 == '=' && c3 == 'F') AccuCompare(n, Relation::Equal);
-      break;
-    default:
-      break;
+namespace {
+// The first group: at most one of its handlers matches a line.
+void RunFirst(int n, const DecodedLine& d) {
+  switch (d.first) {
+    case FirstOp::None: break;
+    case FirstOp::Add: AccuAdd(n); break;
+    case FirstOp::Subtract: AccuSubtract(n); break;
+    case FirstOp::OpenOr: OpenBracket(n, 2); break;
+    case FirstOp::Close: CloseBracket(n); break;
+    case FirstOp::OpenAnd: OpenBracket(n, 1); break;
+    case FirstOp::TransferFlagByte: TransferByte(n, d); break;
+    case FirstOp::LoadFlagByte: LoadByte(n, d); break;
+    case FirstOp::LoadConstant: LoadConstant(n, d); break;
+    case FirstOp::TransferOutputByte: TransferByte(n, d); break;
+    case FirstOp::LoadCounter: LoadCounter(n, d); break;
+    case FirstOp::CompareGreaterEqual: AccuCompare(n, Relation::GreaterEqual); break;
+    case FirstOp::CompareGreater: AccuCompare(n, Relation::Greater); break;
+    case FirstOp::CompareNotEqual: AccuCompare(n, Relation::NotEqual); break;
+    case FirstOp::CompareLessEqual: AccuCompare(n, Relation::LessEqual); break;
+    case FirstOp::CompareLess: AccuCompare(n, Relation::Less); break;
+    case FirstOp::CompareEqual: AccuCompare(n, Relation::Equal); break;
+    case FirstOp::LoadInputByte: LoadByte(n, d); break;
+    case FirstOp::LoadOutputByte: LoadByte(n, d); break;
   }
 }
 
-void RunSecondGroup(int n) {
-  const ProgramLine& line = EngineLine(n);
-  uint8_t c2 = line.At(2), c4 = line.At(4), c5 = line.At(5);
-  switch (line.At(1)) {
-    case 'L':
-      if (c4 == 'K' && c5 == 'T') {
-        const ProgramLine& next = EngineLine(n + 1);
-        CarryRlo(n);
-        if (next.At(1) == 'S' && next.At(2) == 'E' && next.At(4) == 'T') OnDelayStart(n);
-        CarryRlo(n);
-        if (next.At(1) == 'S' && next.At(2) == 'I' && next.At(4) == 'T') PulseStart(n);
-      }
-      if (c4 == 'K' && c5 == 'Z') CounterPresetFromConstant(n);
-      break;
-    case 'S':
+// The second group, its matching handlers taken together (see decode.h).
+void RunSecond(int n, const DecodedLine& d) {
+  switch (d.second) {
+    case SecondOp::None: break;
+    case SecondOp::Carry: CarryRlo(n); break;
+    case SecondOp::OnDelayStart: OnDelayStart(n, d); break;
+    case SecondOp::PulseStart: PulseStart(n, d); break;
+    case SecondOp::CounterConstant: CounterPresetFromConstant(n, d); break;
+    case SecondOp::SetBit: StoreOperand(n, d, 1); break;
+    case SecondOp::ResetBit: StoreOperand(n, d, 0); break;
+    case SecondOp::SetCounter:
       CarryRlo(n);
-      SetOperand(n);
-      if (c4 == 'Z') {
-        PassResultOn(n);
-        CounterPresetFromAccu(n);
-      }
+      PassResultOn(n);
+      CounterPresetFromAccu(n, d);
       break;
-    case 'N':
-      if (c2 == 'O') PassResultOn(n);
-      break;
-    case 'R':
-      CarryRlo(n);
-      ResetOperand(n);
-      if (c4 == 'Z') CounterReset(n);
-      break;
-    case 'Z':
-      if (c2 == 'V' && c4 == 'Z') CountUp(n);
-      if (c2 == 'R' && c4 == 'Z') CountDown(n);
-      break;
-    case 'U':
-      LogicAnd(n, false);
-      if (c2 == 'N') LogicAnd(n, true);
-      break;
-    case 'O':
-      LogicOr(n, false);
-      if (c2 == 'N') LogicOr(n, true);
-      break;
-    case '=':
-      CarryRlo(n);
-      AssignOperand(n);
-      break;
-    default:
-      break;
+    case SecondOp::ResetCounter: CounterReset(n, d); break;
+    case SecondOp::PassOn: PassResultOn(n); break;
+    case SecondOp::CountUp: CountUp(n, d); break;
+    case SecondOp::CountDown: CountDown(n, d); break;
+    case SecondOp::AndBit: LogicAnd(n, *d.bit ^ d.negate); break;
+    case SecondOp::OrBit: LogicOr(n, *d.bit ^ d.negate); break;
+    case SecondOp::AndCounter: LogicAnd(n, (ProcessImage.CounterValue[d.number] == 0 ? 1 : 0) ^ d.negate); break;
+    case SecondOp::OrCounter: LogicOr(n, (ProcessImage.CounterValue[d.number] == 0 ? 1 : 0) ^ d.negate); break;
+    case SecondOp::AssignBit: AssignOperand(n, d); break;
   }
 }
+}  // namespace
+
+void RunFirstGroup(int n) { RunFirst(n, Decoded[n]); }
+void RunSecondGroup(int n) { RunSecond(n, Decoded[n]); }
 
 void BeginRun() {
   ProcessImage.Accu1 = 0;
@@ -115,29 +73,68 @@ void BeginRun() {
   TickReading = 0;
   ProcessImage.AccuState = 0;
   ResetProcessImage();
+  // The store cannot change while the run lasts: each line is read once.
+  DecodeProgram();
+  FindBracketTop();
+  TimerPhaseBegin();
 }
 
 int NextLine() { return ++LineCounter; }
 
-void ExecuteLine(int n) {
-  RunFirstGroup(n);
+namespace {
+inline void Execute(int n) {
+  const DecodedLine& d = Decoded[n];
+  if (d.first != FirstOp::None) RunFirst(n, d);
   TimerPhase();
-  RunSecondGroup(n);
+  if (d.second != SecondOp::None) RunSecond(n, d);
 }
 
+// The checker guarantees a "PE" line; without one the scan still ends with
+// the last line of the store instead of running past it.
+inline bool EndsScan(int n) { return n >= MaxLines || Decoded[n].endsScan; }
+}  // namespace
+
+void ExecuteLine(int n) { Execute(n); }
+
 bool EndOfScan(int n) {
-  const ProgramLine& line = EngineLine(n);
-  // The checker guarantees a "PE" line; without one the scan still ends
-  // with the last line of the store instead of running past it.
-  if ((line.At(1) == 'P' && line.At(2) == 'E') || LineCounter >= MaxLines) {
-    LineCounter = 0;
-    return true;
-  }
-  return false;
+  if (!EndsScan(n)) return false;
+  LineCounter = 0;
+  return true;
 }
 
 bool StepLine() {
   int n = NextLine();
-  ExecuteLine(n);
+  Execute(n);
   return EndOfScan(n);
+}
+
+// The handlers are compiled into the loop: a step is a few nanoseconds, a
+// call would be a good part of it.
+[[gnu::flatten]] int RunSteps(int count) {
+  if (count <= 0) return 0;
+  // The line number stays in a register: the handlers write the image
+  // through byte pointers, which could otherwise be the counter.
+  int first = LineCounter;
+  int n = first;
+  int stop = first + count;
+  // Nothing inside the loop moves the clock: whether it moved is seen once.
+  bool clockMoved = ControllerTicks != timer_detail::ticksSeen;
+  for (;;) {
+    ++n;
+    const DecodedLine& d = Decoded[n];
+    if (d.first != FirstOp::None) RunFirst(n, d);
+    if (clockMoved || timer_detail::idleOutputsPending) {
+      timer_detail::TimerPhaseWork();
+      clockMoved = false;
+    }
+    if (d.second != SecondOp::None) RunSecond(n, d);
+    // The decoding marks the last line of the store as the end of a scan too.
+    if (d.endsScan) {
+      LineCounter = 0;
+      return n - first;
+    }
+    if (n == stop) break;
+  }
+  LineCounter = static_cast<uint16_t>(n);
+  return count;
 }

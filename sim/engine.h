@@ -1,8 +1,8 @@
-// The scan engine: executes the checked program straight from the program
-// store, one line per step, from line 1 to "PE" and round again. It knows
-// no screen, no keyboard and no clock of its own: the run screen (and any
-// other front end) calls its pieces in the order of a step and moves the
-// controller's clock.
+// The scan engine: executes the checked program, one line per step, from
+// line 1 to "PE" and round again; each line's text is read once, when the
+// run begins (sim/decode.h). It knows no screen, no keyboard and no clock
+// of its own: the run screen (and any other front end) calls its pieces in
+// the order of a step and moves the controller's clock.
 #pragma once
 #include <cstdint>
 
@@ -10,7 +10,8 @@
 extern uint16_t LineCounter;
 
 // The controller's part of a run start: accumulators and their state,
-// LineCounter and the tick reading to 0, then the process image reset.
+// LineCounter and the tick reading to 0, the process image reset, and the
+// program lines decoded.
 void BeginRun();
 
 // Step 1: the line this step executes (LineCounter + 1).
@@ -24,12 +25,13 @@ bool EndOfScan(int n);
 // One whole step without any front end: NextLine, ExecuteLine, EndOfScan.
 // True when it ended a scan.
 bool StepLine();
+// Up to count such steps, stopping after the one that ends a scan (then
+// LineCounter is 0); answers how many it ran. Front ends that look at
+// their keys or sockets every so many steps run the steps between in one
+// call.
+int RunSteps(int count);
 
 // The result-of-logic handling of one line, without the timer phase: the
 // handler groups of line n (1..4000).
 void RunFirstGroup(int n);
 void RunSecondGroup(int n);
-
-// The shared first step of every output-type line: copies the result of a
-// preceding output line and starts a new chain on the next line.
-void CarryRlo(int n);

@@ -1,5 +1,5 @@
-// How the engine reads a canonical line: columns 1..11 and the number in
-// columns 7..11, read afresh at every step.
+// How the engine reads a canonical line when it decodes it: columns 1..11
+// and the number in columns 7..11.
 #pragma once
 #include <cstdint>
 

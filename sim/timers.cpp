@@ -1,43 +1,81 @@
-#include "core/process_image.h"
-#include "sim/controller_clock.h"
-#include "sim/engine.h"
-#include "sim/line_fields.h"
 #include "sim/timers.h"
 
+#include "core/process_image.h"
+#include "sim/logic.h"
+
 uint16_t TickReading = 0;
+
+namespace timer_detail {
+uint32_t ticksSeen = 0;
+bool idleOutputsPending = true;
+
+void TimerPhaseWork() {
+  if (idleOutputsPending) {
+    ClearIdleTimers();
+    idleOutputsPending = false;
+  }
+  if (ControllerTicks == ticksSeen) return;
+  ticksSeen = ControllerTicks;
+  // One count per observed change of the DOS clock's hundredths.
+  uint8_t reading = ControllerHundredths();
+  if (reading != TickReading) {
+    TimerTick();
+    TickReading = reading;
+  }
+}
+}  // namespace timer_detail
 
 namespace {
 ProcessImageRecord& P = ProcessImage;
 
 bool TimerNumber(int32_t k) { return k >= 1 && k <= TimerCount; }
 
-// The timer of an L KT line is named by the SE or SI line after it.
-int32_t NextLineNumber(int n) { return LineNumberValue(EngineLine(n + 1)); }
-
 // L KT followed by SE (mode 1) or SI (mode 2): a one starts an idle timer
-// with the constant, a zero reloads it and stops it.
-void StartTimer(int n, uint16_t mode) {
-  int32_t k = NextLineNumber(n);
+// with the constant, a zero reloads it and stops it. The timer is the one
+// the next line names.
+void StartTimer(int n, const DecodedLine& d, uint16_t mode) {
+  CarryRlo(n);
+  int32_t k = d.nextNumber;
   if (!TimerNumber(k)) return;
-  uint16_t c = LineConstant(EngineLine(n));
   if (LineRlo(n) == 1) {
     if (P.TimerMode[k] == 0) {
-      P.TimerValue[k] = c;
+      P.TimerValue[k] = d.constant;
       P.TimerMode[k] = mode;
       // A pulse is on from its start; an on-delay only once it has run out.
       if (mode == 2) P.TimerOut[k] = 1;
     }
   } else {
-    P.TimerValue[k] = c;
+    P.TimerValue[k] = d.constant;
     P.TimerMode[k] = 0;
+    if (P.TimerOut[k] != 0) timer_detail::idleOutputsPending = true;
+  }
+}
+
+void Count(int n, const DecodedLine& d, uint8_t* edges, int step) {
+  CarryRlo(n);
+  int32_t k = d.number;
+  if (k < 1 || k > CounterCount) return;
+  if (LineRlo(n) == 1) {
+    // One count per rising result.
+    if (edges[k] == 0) {
+      P.CounterValue[k] = static_cast<uint16_t>(P.CounterValue[k] + step);
+      edges[k] = 1;
+    }
+  } else {
+    edges[k] = 0;
   }
 }
 }  // namespace
 
+void TimerPhaseBegin() {
+  timer_detail::idleOutputsPending = true;
+  // A clock value no run has seen, so the first phase reads the clock.
+  timer_detail::ticksSeen = ControllerTicks - 1;
+}
+
 void ClearIdleTimers() {
-  // Runs at every step: written without a branch so that it stays cheap.
   for (int k = 1; k <= TimerCount; ++k)
-    P.TimerOut[k] = P.TimerMode[k] != 0 ? P.TimerOut[k] : 0;
+    if (P.TimerMode[k] == 0) P.TimerOut[k] = 0;
 }
 
 void TimerTick() {
@@ -52,51 +90,22 @@ void TimerTick() {
   }
 }
 
-void TimerPhase() {
-  ClearIdleTimers();
-  // One count per observed change of the DOS clock's hundredths.
-  uint8_t reading = ControllerHundredths();
-  if (reading != TickReading) {
-    TimerTick();
-    TickReading = reading;
-  }
-}
+void OnDelayStart(int n, const DecodedLine& d) { StartTimer(n, d, 1); }
 
-void OnDelayStart(int n) { StartTimer(n, 1); }
+void PulseStart(int n, const DecodedLine& d) { StartTimer(n, d, 2); }
 
-void PulseStart(int n) { StartTimer(n, 2); }
-
-void CounterPresetFromConstant(int n) {
+void CounterPresetFromConstant(int n, const DecodedLine& d) {
   CarryRlo(n);
   if (LineRlo(n) != 1) return;
-  const ProgramLine& next = EngineLine(n + 1);
-  if (next.At(1) != 'S' || next.At(4) != 'Z') return;
-  int32_t k = LineNumberValue(next);
-  if (TimerNumber(k)) P.CounterValue[k] = LineConstant(EngineLine(n));
+  // The decoding found an S .. Z line with a counter number after this one.
+  P.CounterValue[d.nextNumber] = d.constant;
 }
 
-void CounterReset(int n) {
+void CounterReset(int n, const DecodedLine& d) {
   CarryRlo(n);
-  int32_t k = LineNumberValue(EngineLine(n));
+  int32_t k = d.number;
   if (LineRlo(n) == 1 && k >= 1 && k <= CounterCount) P.CounterValue[k] = 0;
 }
 
-namespace {
-void Count(int n, uint8_t* edges, int step) {
-  CarryRlo(n);
-  int32_t k = LineNumberValue(EngineLine(n));
-  if (k < 1 || k > CounterCount) return;
-  if (LineRlo(n) == 1) {
-    // One count per rising result.
-    if (edges[k] == 0) {
-      P.CounterValue[k] = static_cast<uint16_t>(P.CounterValue[k] + step);
-      edges[k] = 1;
-    }
-  } else {
-    edges[k] = 0;
-  }
-}
-}  // namespace
-
-void CountUp(int n) { Count(n, P.CountUpEdge, 1); }
-void CountDown(int n) { Count(n, P.CountDownEdge, -1); }
+void CountUp(int n, const DecodedLine& d) { Count(n, d, P.CountUpEdge, 1); }
+void CountDown(int n, const DecodedLine& d) { Count(n, d, P.CountDownEdge, -1); }
