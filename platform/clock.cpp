@@ -32,8 +32,13 @@ CalendarDate PlatDate() {
 
 uint32_t PlatTimerTicks() {
   if (PlatMode == PlatformMode::Headless) return ScriptTimerTicks();
+  return PlatTimerTicksAt(PlatMonotonicMicros());
+}
+
+uint32_t PlatTimerTicksAt(uint64_t monotonicMicros) {
+  if (PlatMode == PlatformMode::Headless) return ScriptTimerTicks();
   // DOS counts 1573040 ticks a day (18.2065 per second).
-  return static_cast<uint32_t>(static_cast<double>(PlatMonotonicMicros()) * 18.2065e-6);
+  return static_cast<uint32_t>(static_cast<double>(monotonicMicros) * 18.2065e-6);
 }
 
 uint8_t HundredthsOfTicks(uint32_t ticks) {

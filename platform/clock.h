@@ -27,6 +27,9 @@ uint8_t PlatTickHundredths();
 // The DOS timer's tick count behind that reading (monotonic, or the
 // scripted count in headless mode).
 uint32_t PlatTimerTicks();
+// The same count at a moment of the monotonic clock that the caller has
+// read already (headless: the scripted count, whatever the moment).
+uint32_t PlatTimerTicksAt(uint64_t monotonicMicros);
 // The hundredths field DOS derives from a tick count: ticks / 18.2065
 // seconds, so consecutive ticks read 5 or 6 hundredths apart.
 uint8_t HundredthsOfTicks(uint32_t ticks);

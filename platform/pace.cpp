@@ -1,15 +1,27 @@
 #include "platform/pace.h"
 
 #include "platform/clock.h"
-#include "platform/input.h"
 #include "platform/platform.h"
+#include "platform/terminal.h"
 
-void PlatPaceUntil(uint64_t untilMicros) {
-  if (PlatMode == PlatformMode::Headless) return;
+namespace {
+// The renderer sends a frame at most this often; drawing more often into
+// the page would only be overwritten before anyone saw it.
+constexpr uint64_t FrameMicros = 16000;
+uint64_t lastFrame = 0;
+}  // namespace
+
+uint64_t PlatPaceUntil(uint64_t untilMicros) {
+  if (PlatMode == PlatformMode::Headless) return untilMicros;
   uint64_t now = PlatMonotonicMicros();
-  if (now >= untilMicros) return;
-  // The terminal waits in whole milliseconds; a partial one is rounded up
-  // so that a short loop still sleeps instead of spinning.
-  uint64_t millis = (untilMicros - now + 999) / 1000;
-  PlatIdleWait(static_cast<int>(millis));
+  if (now >= untilMicros) return now;
+  if (!TermIdleUntil(untilMicros)) return untilMicros;
+  return PlatMonotonicMicros();
+}
+
+bool PlatFrameDue(uint64_t nowMicros) {
+  if (PlatMode == PlatformMode::Headless) return true;
+  if (nowMicros - lastFrame < FrameMicros) return false;
+  lastFrame = nowMicros;
+  return true;
 }

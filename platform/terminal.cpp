@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <poll.h>
+#include <ctime>
 #include <unistd.h>
 
 #include "platform/clock.h"
@@ -26,14 +27,15 @@ bool mouseReporting = false;
 uint64_t lastLook = 0;
 uint8_t readBuffer[DecoderChunk];
 
-// Waits up to timeoutMs (-1: no limit, 0: just look) for bytes or a signal
-// and decodes what came.
-void ReadInput(int timeoutMs) {
+// Waits up to timeoutMicros (-1: no limit, 0: just look) for bytes or a
+// signal and decodes what came; true when something arrived. The wait has
+// microsecond resolution, so a pace deadline is met, not rounded up.
+bool ReadInput(int64_t timeoutMicros) {
   uint64_t deadline = DecoderDeadline(decoder);
   if (deadline != 0) {
     uint64_t now = PlatMonotonicMicros();
-    int left = now >= deadline ? 0 : static_cast<int>((deadline - now + 999) / 1000);
-    if (timeoutMs < 0 || left < timeoutMs) timeoutMs = left;
+    int64_t left = now >= deadline ? 0 : static_cast<int64_t>(deadline - now);
+    if (timeoutMicros < 0 || left < timeoutMicros) timeoutMicros = left;
   }
   // No byte gives more than one key, so reading no more bytes than the
   // buffer has room for loses nothing: the rest of a paste waits in the tty.
@@ -42,7 +44,8 @@ void ReadInput(int timeoutMs) {
   // An unfinished Esc may still become a key of its own: room for it too.
   int room = KeyQueueCapacity - keys.count - (deadline != 0 ? 1 : 0);
   pollfd fds[2] = {{room > 0 ? SessionInputFd() : -1, POLLIN, 0}, {SignalsWakeFd(), POLLIN, 0}};
-  int ready = poll(fds, 2, timeoutMs);
+  timespec wait = {static_cast<time_t>(timeoutMicros / 1000000), static_cast<long>(timeoutMicros % 1000000) * 1000};
+  int ready = ppoll(fds, 2, timeoutMicros < 0 ? nullptr : &wait, nullptr);
   if (ready > 0) {
     if (fds[1].revents) SignalsDrainWake();
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
@@ -64,6 +67,7 @@ void ReadInput(int timeoutMs) {
   }
   DecoderExpire(decoder, PlatMonotonicMicros(), keys);
   SessionService();
+  return ready > 0;
 }
 
 // A look at the tty when one is due; true when it looked.
@@ -142,5 +146,17 @@ void TermIdleWait(int maxMillis) {
   SessionService();
   if (!SessionLive()) return;
   SessionFlush(true);
-  ReadInput(maxMillis < 0 ? 0 : maxMillis);
+  ReadInput(maxMillis < 0 ? 0 : static_cast<int64_t>(maxMillis) * 1000);
+}
+
+bool TermIdleUntil(uint64_t untilMicros) {
+  SessionService();
+  if (!SessionLive()) return false;
+  SessionFlush(true);
+  uint64_t now = PlatMonotonicMicros();
+  bool arrived = ReadInput(now >= untilMicros ? 0 : static_cast<int64_t>(untilMicros - now));
+  // The wait has just looked at the tty: the next key poll needs no look of
+  // its own.
+  lastLook = arrived ? PlatMonotonicMicros() : untilMicros;
+  return arrived;
 }

@@ -12,3 +12,6 @@ bool TermMouseReset();
 void TermMouseMoveTo(uint16_t x, uint16_t y);
 MouseReport TermMousePoll();
 void TermIdleWait(int maxMillis);
+// Sends the screen and waits until a moment of the monotonic clock or until
+// input arrives; true when input (or a signal) cut the wait short.
+bool TermIdleUntil(uint64_t untilMicros);

@@ -1,10 +1,7 @@
 #include "sim/port_io.h"
 
 #include "core/process_image.h"
-#include "lang/number.h"
 #include "platform/parport.h"
-#include "sim/convert.h"
-#include "ui/text.h"
 
 const uint8_t StatusDecodeTable[32] = {
     0x7F, 0x3F, 0xFF, 0xBF, 0x5F, 0x1F, 0xDF, 0x9F, 0x6F, 0x2F, 0xEF, 0xAF, 0x4F, 0x0F, 0xCF, 0x8F,
@@ -30,18 +27,13 @@ void PortWriteOutputs(uint8_t b) { ParWriteData(b); }
 uint8_t PortReadInputs() { return DecodeStatus(ParReadStatus()); }
 
 void PortExchangeBits(const uint8_t a[8], uint8_t e[5]) {
-  // The output byte goes the way of every byte operand: the bits as a
-  // base-2 text from A8 down to A1, converted to decimal and read back.
-  Text bits;
-  bits.Append('b');
-  for (int j = 8; j >= 1; --j) bits.Append(a[j - 1] ? '1' : '0');
-  Text decimal = ToDecimalText(bits);
-  int32_t value = 0;
-  if (!ReadNumber(decimal.ch, decimal.len, &value)) value = 0;
-  PortWriteOutputs(static_cast<uint8_t>(value));
-
-  Text code = ToBinaryText(NumberText(PortReadInputs(), 1));
-  for (int j = 1; j <= 5; ++j) e[j - 1] = code.At(code.len - j + 1) == '1' ? 1 : 0;
+  // A8 is the high bit of the data byte, A1 the low one; E j is bit j-1 of
+  // the input code.
+  uint8_t data = 0;
+  for (int j = 8; j >= 1; --j) data = static_cast<uint8_t>(data << 1 | (a[j - 1] != 0 ? 1 : 0));
+  PortWriteOutputs(data);
+  uint8_t code = PortReadInputs();
+  for (int j = 1; j <= 5; ++j) e[j - 1] = (code >> (j - 1)) & 1;
 }
 
 void PortExchange() {

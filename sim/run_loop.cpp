@@ -16,23 +16,26 @@ namespace {
 // A scan shorter than this waits out the rest, so that a short program
 // does not hold a processor core; longer scans are not slowed at all.
 constexpr uint64_t MinimumScanMicros = 1000;
+// When the current scan began: the deadline of the wait before it, so that
+// the scans keep a steady period instead of adding up waking delays.
 uint64_t scanStart = 0;
+// Steps left until the next poll point within a scan.
+int stepsToPoll = PollEverySteps;
 
-// Step 2: the first line of a scan waits until the scan before has lasted
-// its minimum time.
-void PaceScan(int n) {
-  if (n != 1) return;
-  PlatPaceUntil(scanStart + MinimumScanMicros);
-  scanStart = PlatMonotonicMicros();
+// The end of a scan waits until it has lasted its minimum time; answers
+// the moment the next scan begins.
+uint64_t PaceScan() {
+  scanStart = PlatPaceUntil(scanStart + MinimumScanMicros);
+  return scanStart;
 }
 
-// Step 3: outputs A1..A8 out, E1..E5 in, while the port is switched on.
+// Outputs A1..A8 out, E1..E5 in, in every step while the port is switched on.
 void ExchangePort() {
   if (PortOn == 1) PortExchange();
 }
 
 // The controller's clock follows the DOS timer while the run screen runs.
-void FollowTimer() { ControllerTicks = PlatTimerTicks(); }
+void FollowTimer(uint64_t nowMicros) { ControllerTicks = PlatTimerTicksAt(nowMicros); }
 
 // Esc: the cursor back, the port's data lines to 0 and the port given up.
 void EndRunAtEsc() {
@@ -41,7 +44,7 @@ void EndRunAtEsc() {
   PortEndRun();
 }
 
-// Step 8: one key, if one is waiting; false when it was Esc.
+// One key, if one is waiting; false when it was Esc.
 bool ServeRunKey() {
   if (!KbdPressed()) return true;
   uint8_t k = KbdRead();
@@ -53,10 +56,31 @@ bool ServeRunKey() {
   return true;
 }
 
-// Step 9: the mouse, the changed outputs and the toggled input.
-void RedrawRunScreen() {
-  RefreshIo(ToggleCode);
+// The mouse, the changed outputs and the toggled input: cheap comparisons,
+// so that a lamp shows at the next poll point; the timer panel, with its
+// formatted rows, when a frame is due, and with a lamp that changed, so
+// that the values that explain it show in the same frame.
+void RedrawRunScreen(uint64_t nowMicros) {
+  bool lampsChanged = RefreshIo(ToggleCode);
   ToggleCode = 0;
+  if (PlatFrameDue(nowMicros) || lampsChanged) RefreshTimerPanel();
+}
+
+// After the last line of a scan, or PollEverySteps steps into a long one.
+// Within a scan the clock is followed here; at its end the wait's moment
+// becomes the next scan's start, which its first step follows.
+bool ServePollPoint(bool scanEnded) {
+  stepsToPoll = PollEverySteps;
+  uint64_t now = 0;
+  if (scanEnded) {
+    now = PaceScan();
+  } else {
+    now = PlatMonotonicMicros();
+    FollowTimer(now);
+  }
+  if (!ServeRunKey()) return false;
+  RedrawRunScreen(now);
+  return true;
 }
 }  // namespace
 
@@ -75,24 +99,44 @@ void StartRun() {
   ScrCursorOff();
   MouseShow();
   ToggleCode = 0;
+  stepsToPoll = PollEverySteps;
   scanStart = PlatMonotonicMicros();
 }
 
-bool RunStep() {
-  int n = NextLine();
-  PaceScan(n);
+namespace {
+// One step, the port exchanged before it; true when it reaches a poll point.
+bool StepToPoll(bool& scanEnded) {
+  if (LineCounter == 0) FollowTimer(scanStart);
   ExchangePort();
-  RefreshTimerPanel();
-  FollowTimer();
-  ExecuteLine(n);
-  if (!ServeRunKey()) return false;
-  RedrawRunScreen();
-  EndOfScan(n);
+  scanEnded = StepLine();
+  return scanEnded || --stepsToPoll == 0;
+}
+}  // namespace
+
+bool RunStep() {
+  bool scanEnded = false;
+  if (StepToPoll(scanEnded)) return ServePollPoint(scanEnded);
   return true;
+}
+
+bool RunToPollPoint() {
+  bool scanEnded = false;
+  // The port is exchanged before every step: one at a time.
+  if (PortOn == 1) {
+    while (!StepToPoll(scanEnded)) {
+    }
+    return ServePollPoint(scanEnded);
+  }
+  // Otherwise nothing outside the engine happens between poll points: the
+  // steps run in one call.
+  if (LineCounter == 0) FollowTimer(scanStart);
+  stepsToPoll -= RunSteps(stepsToPoll);
+  scanEnded = LineCounter == 0;
+  return ServePollPoint(scanEnded);
 }
 
 void RunSimulator() {
   StartRun();
-  while (RunStep()) {
+  while (RunToPollPoint()) {
   }
 }

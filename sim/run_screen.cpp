@@ -147,7 +147,7 @@ void HandleRunKey(uint8_t k) {
   ToggleInputByKey(InputPointer, s);
 }
 
-void RefreshIo(uint8_t toggleCode) {
+bool RefreshIo(uint8_t toggleCode) {
   PollMouseGlobals();
   if (MouseY == 8 * InputRow && MouseL == 1 && IoMouseWasDown == 0)
     for (int n = 1; n <= IoCount; ++n)
@@ -173,4 +173,5 @@ void RefreshIo(uint8_t toggleCode) {
     MouseShow();
   }
   IoMouseWasDown = MouseL;
+  return outputsChanged;
 }

@@ -31,8 +31,9 @@ void HandleRunKey(uint8_t k);
 // Code 32 (Space, or an extended key with scan code 32) switches the input
 // under pointer position p.
 void ToggleInputByKey(uint8_t p, uint8_t code);
-// Mouse clicks on input labels, changed output labels, the toggled input.
-void RefreshIo(uint8_t toggleCode);
+// Mouse clicks on input labels, changed output labels, the toggled input;
+// true when an output label was redrawn.
+bool RefreshIo(uint8_t toggleCode);
 
 // Input or output n (1..26) and the arrow positions.
 uint8_t PointerOfInput(int n);

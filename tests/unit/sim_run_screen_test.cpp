@@ -35,10 +35,10 @@ class RunScreenTest : public ::testing::Test {
   }
   static uint8_t Ch(int r, int c) { return VideoPages[0].ch[r][c]; }
   static uint8_t Attr(int r, int c) { return VideoPages[0].attr[r][c]; }
-  // A key taken in the next step.
+  // A key taken at the next poll point (the end of the scan).
   static void Key(uint8_t ch, uint8_t scan = 0) {
     PlatScriptKey(ch, scan);
-    RunStep();
+    RunToPollPoint();
   }
   static int ArrowColumn() {
     int found = -1;
@@ -61,8 +61,8 @@ TEST_F(RunScreenTest, SpaceSwitchesInputAndRedrawsItsLabel) {
   Key(' ');
   EXPECT_EQ(ProcessImage.Input[1], 1);
   EXPECT_EQ(Attr(7, 5), OnAttribute);
-  // The key came after line 1 had run: A1 follows in the next scan.
-  RunScan();
+  // The key came at the end of a scan: the next scan lights A1, and its
+  // poll point draws it.
   EXPECT_EQ(Attr(19, 5), OffAttribute);
   RunScan();
   EXPECT_EQ(Attr(19, 5), OnAttribute);
@@ -111,34 +111,34 @@ TEST_F(RunScreenTest, OtherKeysSwitchNothingButExtendedScan32ActsLikeSpace) {
 TEST_F(RunScreenTest, ClickOnLabelSwitchesOncePerPress) {
   // Second digit of "10" in column 24.
   PlatScriptMouse(24 * 8, 56, true, false);
-  RunStep();
+  RunToPollPoint();
   EXPECT_EQ(ProcessImage.Input[10], 1);
   EXPECT_EQ(Attr(7, 23), OnAttribute);
   EXPECT_EQ(Attr(7, 24), OnAttribute);
   RunScans(3);  // held down: nothing more
   EXPECT_EQ(ProcessImage.Input[10], 1);
   PlatScriptMouse(24 * 8, 56, false, false);
-  RunStep();
+  RunToPollPoint();
   PlatScriptMouse(23 * 8, 56, true, false);
-  RunStep();
+  RunToPollPoint();
   EXPECT_EQ(ProcessImage.Input[10], 0);
   EXPECT_EQ(Attr(7, 23), OffAttribute);
   PlatScriptMouse(23 * 8, 56, false, false);
-  RunStep();
+  RunToPollPoint();
   // A frame character between labels, and a label cell one row off.
   PlatScriptMouse(6 * 8, 56, true, false);
-  RunStep();
+  RunToPollPoint();
   PlatScriptMouse(6 * 8, 56, false, false);
-  RunStep();
+  RunToPollPoint();
   PlatScriptMouse(5 * 8, 64, true, false);
-  RunStep();
+  RunToPollPoint();
   for (int n = 1; n <= IoCount; ++n) EXPECT_EQ(ProcessImage.Input[n], 0) << n;
 }
 
 TEST_F(RunScreenTest, ClickReplacesKeyToggleOfTheSameStep) {
   PlatScriptKey(' ', 0);
   PlatScriptMouse(7 * 8, 56, true, false);
-  RunStep();
+  RunToPollPoint();
   EXPECT_EQ(ProcessImage.Input[1], 1);
   EXPECT_EQ(ProcessImage.Input[2], 1);
   // Only the mouse toggle's label is drawn; E1 changed without a redraw.
@@ -180,7 +180,7 @@ TEST_F(RunScreenTest, EscEndsTheRunWithCursorOnAndImageKept) {
   Key(' ');
   RunScans(2);
   PlatScriptKey(27, 0);
-  EXPECT_FALSE(RunStep());
+  EXPECT_FALSE(RunToPollPoint());
   EXPECT_EQ(VidGetCursorShape().start, 11);
   EXPECT_EQ(ProcessImage.Output[1], 1);
 }
@@ -194,7 +194,7 @@ TEST_F(RunScreenTest, RunSimulatorReturnsOnEsc) {
   EXPECT_EQ(PlatScriptPendingKeys(), 0);
 }
 
-TEST(RunScreenShown, OutputLitInAnEarlierRunIsDrawnOffByTheFirstStep) {
+TEST(RunScreenShown, OutputLitInAnEarlierRunIsDrawnOffByTheFirstPollPoint) {
   kxtest::FreshState();
   LoadProgram({"= A 4", "PE"});
   StartRun();
@@ -202,7 +202,7 @@ TEST(RunScreenShown, OutputLitInAnEarlierRunIsDrawnOffByTheFirstStep) {
   ASSERT_EQ(VideoPages[0].attr[19][11], OnAttribute);
   LoadProgram({"NO", "PE"});
   StartRun();
-  RunStep();
+  RunToPollPoint();
   EXPECT_EQ(VideoPages[0].attr[19][11], OffAttribute);
   EXPECT_EQ(OutputShown[4], 0);
 }
