@@ -7,6 +7,7 @@
 #include "sim/controller_clock.h"
 #include "sim/engine.h"
 #include "sim/port_io.h"
+#include "sim/run_watch.h"
 #include "sim/run_screen.h"
 #include "sim/timer_panel.h"
 #include "ui/input.h"
@@ -34,8 +35,9 @@ void ExchangePort() {
   if (PortOn == 1) PortExchange();
 }
 
-// The controller's clock follows the DOS timer while the run screen runs.
-void FollowTimer(uint64_t nowMicros) { ControllerTicks = PlatTimerTicksAt(nowMicros); }
+// The controller's clock follows the DOS timer while the run screen runs,
+// less the time the run was held.
+void FollowTimer(uint64_t nowMicros) { FollowRealClock(PlatTimerTicksAt(nowMicros)); }
 
 // Esc: the cursor back, the port's data lines to 0 and the port given up.
 void EndRunAtEsc() {
@@ -52,7 +54,7 @@ bool ServeRunKey() {
     EndRunAtEsc();
     return false;
   }
-  HandleRunKey(k);
+  if (!WatchKey(k)) HandleRunKey(k);
   return true;
 }
 
@@ -82,6 +84,18 @@ bool ServePollPoint(bool scanEnded) {
   RedrawRunScreen(now);
   return true;
 }
+
+// A held step executes nothing and leaves the clock alone, but the port,
+// the keys and the mouse are served, so inputs can still be switched; with
+// nothing to do it gives the processor back until input arrives.
+bool HeldStep() {
+  ExchangePort();
+  WatchAfterExchange();
+  if (!KbdPressed()) KbdIdle();
+  if (!ServeRunKey()) return false;
+  RedrawRunScreen(PlatMonotonicMicros());
+  return true;
+}
 }  // namespace
 
 void StartRun() {
@@ -100,6 +114,7 @@ void StartRun() {
   MouseShow();
   ToggleCode = 0;
   stepsToPoll = PollEverySteps;
+  WatchBeginRun();
   scanStart = PlatMonotonicMicros();
 }
 
@@ -108,21 +123,28 @@ namespace {
 bool StepToPoll(bool& scanEnded) {
   if (LineCounter == 0) FollowTimer(scanStart);
   ExchangePort();
+  WatchAfterExchange();
+  int n = LineCounter + 1;
   scanEnded = StepLine();
-  return scanEnded || --stepsToPoll == 0;
+  WatchAfterLine(n);
+  WatchEndOfStep(scanEnded);
+  return scanEnded || --stepsToPoll == 0 || WatchHoldsExecution();
 }
 }  // namespace
 
 bool RunStep() {
+  if (WatchHoldsExecution()) return HeldStep();
   bool scanEnded = false;
   if (StepToPoll(scanEnded)) return ServePollPoint(scanEnded);
   return true;
 }
 
 bool RunToPollPoint() {
+  if (WatchHoldsExecution()) return HeldStep();
   bool scanEnded = false;
-  // The port is exchanged before every step: one at a time.
-  if (PortOn == 1) {
+  // The port is exchanged before every step, and forces, stepping and the
+  // status column look at every line: one at a time.
+  if (PortOn == 1 || WatchStepsSingly()) {
     while (!StepToPoll(scanEnded)) {
     }
     return ServePollPoint(scanEnded);

@@ -13,7 +13,10 @@
 #include "shell/main_program.h"
 #include "sim/controller_clock.h"
 #include "sim/engine.h"
+#include "sim/forcing.h"
 #include "sim/run_screen.h"
+#include "sim/status_column.h"
+#include "sim/stepping.h"
 #include "sim/timer_panel.h"
 #include "sim/timers.h"
 #include "ui/input.h"
@@ -38,6 +41,10 @@ void FreshState() {
   LineCounter = 0;
   TickReading = 0;
   ControllerTicks = 0;
+  ResetControllerClock();
+  ResetStepping();
+  ResetForcing();
+  ResetStatusColumn();
   InputPointer = 0;
   ToggleCode = 0;
   PanelFirst = 1;

@@ -1,0 +1,182 @@
+#include "sim/status_column.h"
+
+#include "core/process_image.h"
+#include "sim/controller_clock.h"
+#include "ui/input.h"
+#include "ui/screen.h"
+#include "ui/text.h"
+
+bool StatusShown = false;
+int StatusFirst = 1;
+uint8_t SeenResult[MaxLines + 1];
+uint16_t SeenAccu[MaxLines + 1];
+
+namespace {
+constexpr uint8_t RunScreenInside = 68;  // the red area the column stands on
+// The title row between the corners, over the columns of the rows below:
+// number, line text, result, ACCU 1.
+constexpr char Title[] = "\xCD\xCD\xCDNr\xCD" "Anweisung\xCD\xCD\xCDVKE\xCD" "AKKU1\xCD\xCD";
+constexpr int NumberColumn = 42;  // 4 digits
+constexpr int TextColumn = 47;    // 11 characters
+constexpr int ResultColumn = 60;
+constexpr int AccuColumn = 63;    // 5 digits
+
+uint32_t drawnAt = 0;
+// The program cannot change while a run lasts: its scan's end is found once.
+int scanLast = 1;
+
+int FindScanLastLine() {
+  for (int n = 1; n < MaxLines; ++n)
+    if (Decoded[n].endsScan) return n;
+  return MaxLines;
+}
+
+void Put(int col, int row, uint8_t ch, uint8_t attr) {
+  ScrPutCellAt(static_cast<uint8_t>(col), static_cast<uint8_t>(row), ch, attr, 0, 1);
+}
+
+void PutText(int col, int row, const Text& t, uint8_t attr) {
+  for (int i = 1; i <= t.len; ++i) Put(col + i - 1, row, t.At(i), attr);
+}
+
+int LastFirst() {
+  int last = ScanLastLine() - StatusLines + 1;
+  return last < 1 ? 1 : last;
+}
+
+void ClampFirst() {
+  if (StatusFirst > LastFirst()) StatusFirst = LastFirst();
+  if (StatusFirst < 1) StatusFirst = 1;
+}
+
+void DrawRow(int i, int markLine) {
+  int row = StatusTop + 1 + i;
+  int n = StatusFirst + i;
+  bool marked = n == markLine;
+  uint8_t attr = marked ? StatusMarkAttribute : StatusAttribute;
+  Put(StatusLeft, row, 186, StatusAttribute);
+  Put(StatusRight, row, 186, StatusAttribute);
+  ScrPutCellAt(StatusLeft + 1, static_cast<uint8_t>(row), ' ', attr, 0, StatusRight - StatusLeft - 1);
+  if (n > ScanLastLine()) return;
+  if (marked) Put(StatusLeft + 1, row, StatusMarkCharacter, attr);
+  PutText(NumberColumn, row, NumberText(n, 4), attr);
+  PutText(TextColumn, row, StoreLine(static_cast<LineNumber>(n)).AsText(), attr);
+  if (SeenResult[n] != NoValue) Put(ResultColumn, row, static_cast<uint8_t>('0' + SeenResult[n]), attr);
+  if (SeenResult[n] != NoValue && ShowsAccu(Decoded[n])) PutText(AccuColumn, row, NumberText(SeenAccu[n], 5), attr);
+}
+
+void DrawFrame() {
+  Put(StatusLeft, StatusTop, 201, StatusAttribute);
+  for (int i = 0; Title[i] != 0; ++i)
+    Put(StatusLeft + 1 + i, StatusTop, static_cast<uint8_t>(Title[i]), StatusAttribute);
+  Put(StatusRight, StatusTop, 187, StatusAttribute);
+}
+}  // namespace
+
+ResultSource ResultSourceOf(const DecodedLine& d) {
+  switch (d.second) {
+    case SecondOp::AndBit:
+    case SecondOp::OrBit:
+    case SecondOp::AndCounter:
+    case SecondOp::OrCounter:
+    case SecondOp::PassOn: return ResultSource::HandedOn;
+    default: break;
+  }
+  switch (d.first) {
+    case FirstOp::Close:
+    case FirstOp::CompareGreaterEqual:
+    case FirstOp::CompareGreater:
+    case FirstOp::CompareNotEqual:
+    case FirstOp::CompareLessEqual:
+    case FirstOp::CompareLess:
+    case FirstOp::CompareEqual: return ResultSource::HandedOn;
+    default: break;
+  }
+  if (d.first == FirstOp::None && d.second == SecondOp::None) return ResultSource::None;
+  return ResultSource::ActedOn;
+}
+
+bool ShowsAccu(const DecodedLine& d) {
+  switch (d.first) {
+    case FirstOp::Add:
+    case FirstOp::Subtract:
+    case FirstOp::TransferFlagByte:
+    case FirstOp::TransferOutputByte:
+    case FirstOp::LoadFlagByte:
+    case FirstOp::LoadConstant:
+    case FirstOp::LoadCounter:
+    case FirstOp::LoadInputByte:
+    case FirstOp::LoadOutputByte: return true;
+    default: return false;
+  }
+}
+
+void ResetStatusColumn() {
+  StatusShown = false;
+  StatusFirst = 1;
+  drawnAt = 0;
+  scanLast = FindScanLastLine();
+}
+
+int ScanLastLine() { return scanLast; }
+
+void ToggleStatusColumn(int markLine) {
+  MouseHide();
+  if (StatusShown) {
+    // Back to the bare run screen: the red area as it was drawn.
+    ScrFillBox(StatusLeft, StatusTop, StatusRight, StatusTop + StatusLines, RunScreenInside);
+    StatusShown = false;
+  } else {
+    StatusShown = true;
+    // Values are noted from now on; until a line runs it shows none.
+    for (int n = 0; n <= MaxLines; ++n) SeenResult[n] = NoValue;
+    ClampFirst();
+    DrawFrame();
+    DrawStatusRows(markLine);
+  }
+  MouseShow();
+}
+
+void NoteLineResult(int n) {
+  if (n < 1 || n > MaxLines) return;
+  const DecodedLine& d = Decoded[n];
+  switch (ResultSourceOf(d)) {
+    case ResultSource::HandedOn: SeenResult[n] = ProcessImage.RloIn[n + 1]; break;
+    case ResultSource::ActedOn: SeenResult[n] = LineRlo(n); break;
+    case ResultSource::None: SeenResult[n] = NoValue; return;
+  }
+  SeenAccu[n] = ProcessImage.Accu1;
+}
+
+void DrawStatusRows(int markLine) {
+  if (!StatusShown) return;
+  MouseHide();
+  for (int i = 0; i < StatusLines; ++i) DrawRow(i, markLine);
+  MouseShow();
+  drawnAt = ControllerTicks;
+}
+
+void RefreshStatusColumnAtScanEnd() {
+  if (!StatusShown || ControllerTicks == drawnAt) return;
+  DrawStatusRows(0);
+}
+
+bool ScrollStatusColumn(uint8_t scan, int markLine) {
+  if (scan == 73)
+    StatusFirst -= StatusLines;
+  else if (scan == 81)
+    StatusFirst += StatusLines;
+  else if (scan == 71)
+    StatusFirst = 1;
+  else
+    return false;
+  ClampFirst();
+  DrawStatusRows(markLine);
+  return true;
+}
+
+void KeepLineInView(int n) {
+  if (n < StatusFirst) StatusFirst = n;
+  if (n >= StatusFirst + StatusLines) StatusFirst = n - StatusLines + 1;
+  ClampFirst();
+}
