@@ -1,0 +1,217 @@
+// The status column: each line's result and ACCU 1 for a table of
+// programs, the rows cell for cell, one redraw per clock tick, scrolling,
+// the mark of the next line while paused, and F5 twice giving back the
+// plain run screen.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "sim/run_screen.h"
+#include "sim/status_column.h"
+#include "tests/e2e/run_screen_layout.h"
+#include "tests/unit/sim_watch_support.h"
+
+namespace {
+using namespace watch;
+
+constexpr int N = NoValue;  // a line without a result
+
+struct ColumnCase {
+  const char* name;
+  std::vector<const char*> program;
+  std::vector<int> inputsOn;
+  std::vector<int> results;  // per line, "PE" included
+  std::vector<int> accus;    // per line, -1 where none is shown
+};
+
+const ColumnCase Cases[] = {
+    {"and", {"U E 1", "U E 2", "= A 1", "PE"}, {1}, {1, 0, 0, N}, {-1, -1, -1, -1}},
+    {"or after an assignment", {"U E 1", "= A 1", "O E 2", "= A 2", "PE"}, {2}, {0, 0, 1, 1, N}, {-1, -1, -1, -1, -1}},
+    {"bracket", {"U(", "U E 1", "O E 2", ")", "U E 3", "= A 1", "PE"}, {1, 3}, {1, 1, 1, 1, 1, 1, N},
+     {-1, -1, -1, -1, -1, -1, -1}},
+    {"bracket false", {"U(", "U E 1", "O E 2", ")", "U E 3", "= A 1", "PE"}, {3}, {1, 0, 0, 0, 0, 0, N},
+     {-1, -1, -1, -1, -1, -1, -1}},
+    {"arithmetic", {"L KF 5", "L KF 3", "+F", "T AB 0", "PE"}, {}, {1, 1, 1, 1, N}, {5, 5, 8, 8, -1}},
+    {"comparison", {"L KF 5", "L KF 3", ">F", "= A 1", "PE"}, {}, {1, 1, 1, 1, N}, {5, 5, -1, -1, -1}},
+    {"negated comparison", {"L KF 3", "L KF 5", ">F", "= A 1", "PE"}, {}, {1, 1, 0, 0, N}, {3, 3, -1, -1, -1}},
+    {"timer start", {"U E 1", "L KT 10", "SE T 1", "U T 1", "= A 1", "PE"}, {1}, {1, 1, 1, 0, 0, N},
+     {-1, -1, -1, -1, -1, -1}},
+    {"input byte", {"L EB 0", "T MB 1", "U M 11", "= A 1", "PE"}, {1, 3}, {1, 1, 1, 1, N}, {5, 5, -1, -1, -1}},
+};
+
+class StatusColumnCases : public ::testing::TestWithParam<ColumnCase> {};
+
+TEST_P(StatusColumnCases, EachLineShowsWhatItLeft) {
+  const ColumnCase& c = GetParam();
+  ClearStore();
+  LineNumber n = 0;
+  for (const char* s : c.program) StoreLine(++n) = CanonicalLine(s);
+  LastLine = n;
+  StartRun();
+  for (int e : c.inputsOn) ProcessImage.Input[e] = 1;
+  Press(F5);
+  RunScans(3);
+  PlatScriptTicks(1);
+  RunScan();
+  for (size_t i = 0; i < c.results.size(); ++i) {
+    int line = static_cast<int>(i) + 1;
+    int row = StatusTop + line;
+    EXPECT_EQ(SeenResult[line], c.results[i]) << c.name << " line " << line;
+    EXPECT_EQ(Ch(row, 60), c.results[i] == N ? ' ' : '0' + c.results[i]) << c.name << " line " << line;
+    std::string accu = RowText(row, 63, 67);
+    if (c.accus[i] < 0)
+      EXPECT_EQ(accu, "     ") << c.name << " line " << line;
+    else
+      EXPECT_EQ(std::stoi(accu), c.accus[i]) << c.name << " line " << line;
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Programs, StatusColumnCases, ::testing::ValuesIn(Cases));
+
+TEST(StatusColumn, RowsCellForCell) {
+  LoadProgram({"U E 1", "L KF 300", "T AB 0", "PE"});
+  StartRun();
+  ProcessImage.Input[1] = 1;
+  Press(F5);
+  RunScan();
+  PlatScriptTicks(1);
+  RunScan();
+  // The title row with its corners, then the lines between the sides.
+  EXPECT_EQ(RowText(9, 40, 70), "\xC9\xCD\xCD\xCDNr\xCD" "Anweisung\xCD\xCD\xCDVKE\xCD" "AKKU1\xCD\xCD\xBB");
+  EXPECT_EQ(RowText(10, 40, 70), "\xBA    1 U  E      1  1         \xBA");
+  EXPECT_EQ(RowText(11, 40, 70), "\xBA    2 L  KF   300  1    300  \xBA");
+  EXPECT_EQ(RowText(12, 40, 70), "\xBA    3 T  AB     0  1    300  \xBA");
+  EXPECT_EQ(RowText(13, 40, 70), "\xBA    4 PE                     \xBA");
+  for (int r = 14; r <= 17; ++r) EXPECT_EQ(RowText(r, 40, 70), "\xBA" + std::string(29, ' ') + "\xBA") << r;
+  for (int r = 9; r <= 17; ++r)
+    for (int c = 40; c <= 70; ++c) EXPECT_EQ(Attr(r, c), StatusAttribute) << r << "," << c;
+  // Beside it the run screen is untouched: the red area and the panel's shadow.
+  for (int r = 9; r <= 17; ++r) {
+    EXPECT_EQ(Attr(r, 71), 68);
+    EXPECT_EQ(Attr(r, 39), r == 9 ? 68 : 8);
+  }
+}
+
+TEST(StatusColumn, ShowsTheLastCompletedScanOncePerTick) {
+  LoadProgram({"U E 1", "= A 1", "PE"});
+  StartRun();
+  Press(F5);
+  // Nothing has run while shown: no values yet.
+  EXPECT_EQ(Ch(10, 60), ' ');
+  RunScans(3);
+  EXPECT_EQ(SeenResult[1], 0);
+  EXPECT_EQ(Ch(10, 60), ' ');  // the clock has not moved: no redraw
+  PlatScriptTicks(1);
+  RunScan();
+  EXPECT_EQ(Ch(10, 60), '0');
+  ProcessImage.Input[1] = 1;
+  RunStep();  // line 1 of the next scan: the column still shows the last scan
+  PlatScriptTicks(1);
+  RunStep();
+  EXPECT_EQ(SeenResult[1], 1);
+  EXPECT_EQ(Ch(10, 60), '0');
+  RunStep();  // "PE" ends the scan
+  EXPECT_EQ(Ch(10, 60), '1');
+  EXPECT_EQ(Ch(11, 60), '1');
+}
+
+TEST(StatusColumn, ScrollsByPagesAndHomeWithinTheScan) {
+  std::vector<const char*> lines(19, "U E 1");
+  ClearStore();
+  for (int i = 0; i < 19; ++i) StoreLine(static_cast<LineNumber>(i + 1)) = CanonicalLine(lines[i]);
+  StoreLine(20) = CanonicalLine("PE");
+  StoreLine(21) = CanonicalLine("= A 1");  // after "PE": never part of a scan
+  LastLine = 21;
+  StartRun();
+  Press(F5);
+  auto firstShown = [] { return std::stoi(RowText(10, 42, 45)); };
+  EXPECT_EQ(firstShown(), 1);
+  Press(PgDn);
+  EXPECT_EQ(firstShown(), 9);
+  Press(PgDn);
+  EXPECT_EQ(firstShown(), 13);
+  EXPECT_EQ(RowText(17, 42, 48), "  20 PE");
+  Press(PgDn);
+  EXPECT_EQ(firstShown(), 13);
+  Press(PgUp);
+  EXPECT_EQ(firstShown(), 5);
+  Press(Home);
+  EXPECT_EQ(firstShown(), 1);
+  // Without the column these keys do nothing at all.
+  Press(F5);
+  Press(PgDn);
+  Press(F5);
+  EXPECT_EQ(firstShown(), 1);
+}
+
+TEST(StatusColumn, PausedMarksTheNextLineAndFollowsTheSteps) {
+  std::vector<const char*> lines = {"U E 1", "= A 1", "U E 2", "= A 2", "U E 3", "= A 3",
+                                    "U E 4", "= A 4", "U E 5", "= A 5", "PE"};
+  ClearStore();
+  for (size_t i = 0; i < lines.size(); ++i) StoreLine(static_cast<LineNumber>(i + 1)) = CanonicalLine(lines[i]);
+  LastLine = static_cast<LineNumber>(lines.size());
+  StartRun();
+  Press(F5);
+  Press(F6);  // after line 2: line 3 is next
+  ASSERT_EQ(LineCounter, 2);
+  EXPECT_EQ(Ch(12, 41), StatusMarkCharacter);
+  EXPECT_EQ(Attr(12, 47), StatusMarkAttribute);
+  EXPECT_EQ(Ch(11, 41), ' ');
+  EXPECT_EQ(Attr(11, 47), StatusAttribute);
+  // Held, the values are those as they stand: line 2 has run.
+  EXPECT_EQ(Ch(11, 60), '0');
+  EXPECT_EQ(Ch(12, 60), ' ');
+  ProcessImage.Input[2] = 1;
+  StepOneLine();
+  EXPECT_EQ(Ch(12, 60), '1');
+  EXPECT_EQ(Ch(13, 41), StatusMarkCharacter);
+  for (int i = 0; i < 6; ++i) StepOneLine();  // to line 10: the column scrolls along
+  EXPECT_EQ(std::stoi(RowText(10, 42, 45)), 3);
+  EXPECT_EQ(Ch(17, 41), StatusMarkCharacter);
+  StepOneLine();
+  StepOneLine();  // "PE": line 1 is next
+  EXPECT_EQ(std::stoi(RowText(10, 42, 45)), 1);
+  EXPECT_EQ(Ch(10, 41), StatusMarkCharacter);
+  Press(F6);  // resumed: no mark
+  EXPECT_EQ(Ch(10, 41), ' ');
+}
+
+TEST(StatusColumn, F5TwiceGivesBackThePlainRunScreen) {
+  LoadProgram({"U E 1", "= A 1", "PE"});
+  StartRun();
+  Press(F5);
+  PlatScriptTicks(1);
+  RunScans(2);
+  Press(F5);
+  RunScan();
+  RunScreenLayout s = RunScreenAtStart();
+  int wrong = 0;
+  for (int r = 0; r < 25; ++r)
+    for (int c = 0; c < 80; ++c)
+      if (Ch(r, c) != s.ch[r][c] || Attr(r, c) != s.attr[r][c]) ADD_FAILURE() << r << "," << c << " " << ++wrong;
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST(StatusColumn, WhereEachKindOfLineReadsItsResult) {
+  struct Kind {
+    const char* line;
+    ResultSource source;
+    bool accu;
+  };
+  const Kind kinds[] = {
+      {"U E 1", ResultSource::HandedOn, false},  {"ON M 3", ResultSource::HandedOn, false},
+      {"UN Z 1", ResultSource::HandedOn, false}, {")", ResultSource::HandedOn, false},
+      {"<=F", ResultSource::HandedOn, false},    {"NO", ResultSource::HandedOn, false},
+      {"= A 1", ResultSource::ActedOn, false},   {"S M 2", ResultSource::ActedOn, false},
+      {"U(", ResultSource::ActedOn, false},      {"L KT 5", ResultSource::ActedOn, false},
+      {"ZV Z 1", ResultSource::ActedOn, false},  {"L Z 1", ResultSource::ActedOn, true},
+      {"-F", ResultSource::ActedOn, true},       {"T MB 2", ResultSource::ActedOn, true},
+      {"PE", ResultSource::None, false},         {"L E 1", ResultSource::None, false},
+  };
+  for (const Kind& k : kinds) {
+    ProgramLine blank;
+    DecodedLine d = DecodeLine(CanonicalLine(k.line), blank, blank, false);
+    EXPECT_EQ(ResultSourceOf(d), k.source) << k.line;
+    EXPECT_EQ(ShowsAccu(d), k.accu) << k.line;
+  }
+}
+}  // namespace
