@@ -36,7 +36,8 @@ TEST_F(ForcingTest, ForcedInputHoldsAgainstSpaceMouseAndPort) {
   EXPECT_EQ(Attr(7, 5), ForcedOnAttribute);
   // A click draws the label switched; the next step puts the force back.
   PlatScriptMouse(5 * 8, 56, true, false);
-  RunStep();
+  RunToPollPoint();
+  EXPECT_EQ(ProcessImage.Input[1], 0);
   PlatScriptMouse(5 * 8, 56, false, false);
   RunScans(2);
   EXPECT_EQ(ProcessImage.Input[1], 1);
@@ -120,7 +121,7 @@ TEST_F(ForcingTest, EscEndsEveryForce) {
   Type(9);
   Press(F9);
   PlatScriptKey(27, 1);
-  ASSERT_FALSE(RunStep());
+  ASSERT_FALSE(RunToPollPoint());
   StartRun();
   EXPECT_FALSE(ArrowOnOutputs);
   EXPECT_EQ(InputForce[1], Force::None);

@@ -104,8 +104,8 @@ TEST(StatusColumn, ShowsTheLastCompletedScanOncePerTick) {
   RunScan();
   EXPECT_EQ(Ch(10, 60), '0');
   ProcessImage.Input[1] = 1;
-  RunStep();  // line 1 of the next scan: the column still shows the last scan
   PlatScriptTicks(1);
+  RunStep();  // line 1 of the next scan: the column still shows the last scan
   RunStep();
   EXPECT_EQ(SeenResult[1], 1);
   EXPECT_EQ(Ch(10, 60), '0');
@@ -151,27 +151,30 @@ TEST(StatusColumn, PausedMarksTheNextLineAndFollowsTheSteps) {
   LastLine = static_cast<LineNumber>(lines.size());
   StartRun();
   Press(F5);
-  Press(F6);  // after line 2: line 3 is next
-  ASSERT_EQ(LineCounter, 2);
-  EXPECT_EQ(Ch(12, 41), StatusMarkCharacter);
-  EXPECT_EQ(Attr(12, 47), StatusMarkAttribute);
+  Press(F6);  // at the end of a scan: line 1 is next
+  ASSERT_EQ(LineCounter, 0);
+  EXPECT_EQ(Ch(10, 41), StatusMarkCharacter);
+  EXPECT_EQ(Attr(10, 47), StatusMarkAttribute);
   EXPECT_EQ(Ch(11, 41), ' ');
   EXPECT_EQ(Attr(11, 47), StatusAttribute);
-  // Held, the values are those as they stand: line 2 has run.
-  EXPECT_EQ(Ch(11, 60), '0');
-  EXPECT_EQ(Ch(12, 60), ' ');
-  ProcessImage.Input[2] = 1;
+  // Held, the values are those as they stand: the whole scan has run.
+  EXPECT_EQ(Ch(10, 60), '0');
+  ProcessImage.Input[1] = 1;
   StepOneLine();
-  EXPECT_EQ(Ch(12, 60), '1');
-  EXPECT_EQ(Ch(13, 41), StatusMarkCharacter);
-  for (int i = 0; i < 6; ++i) StepOneLine();  // to line 10: the column scrolls along
+  EXPECT_EQ(Ch(10, 60), '1');
+  EXPECT_EQ(Ch(11, 60), '0');  // line 2 has not run since
+  EXPECT_EQ(Ch(11, 41), StatusMarkCharacter);
+  EXPECT_EQ(Ch(10, 41), ' ');
+  for (int i = 0; i < 8; ++i) StepOneLine();  // line 10 next: the column scrolls along
   EXPECT_EQ(std::stoi(RowText(10, 42, 45)), 3);
   EXPECT_EQ(Ch(17, 41), StatusMarkCharacter);
   StepOneLine();
   StepOneLine();  // "PE": line 1 is next
   EXPECT_EQ(std::stoi(RowText(10, 42, 45)), 1);
   EXPECT_EQ(Ch(10, 41), StatusMarkCharacter);
+  EXPECT_EQ(Ch(11, 60), '1');
   Press(F6);  // resumed: no mark
+  EXPECT_FALSE(RunPaused);
   EXPECT_EQ(Ch(10, 41), ' ');
 }
 

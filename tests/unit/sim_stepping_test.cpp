@@ -99,21 +99,21 @@ TEST(Stepping, OnDelayRunsOutInExactlyItsNumberOfSteppedScans) {
 TEST(Stepping, OneLinePerKeyAndTheScanEndMovesTheClock) {
   LoadProgram({"U E 1", "= A 1", "PE"});
   StartRun();
-  Press(F6);  // after line 1
-  ASSERT_EQ(LineCounter, 1);
+  Press(F6);  // served at the end of the first scan
+  ASSERT_EQ(LineCounter, 0);
   Type(' ');
   uint32_t ticks = ControllerTicks;
   StepOneLine();
-  EXPECT_EQ(LineCounter, 2);
-  EXPECT_EQ(ProcessImage.Output[1], 0);  // line 1 ran with E1 off
-  StepOneLine();                            // "PE"
-  EXPECT_EQ(LineCounter, 0);
-  EXPECT_EQ(ControllerTicks, ticks + 1);
-  StepOneLine();
+  EXPECT_EQ(LineCounter, 1);
+  EXPECT_EQ(ProcessImage.Output[1], 0);
   StepOneLine();
   EXPECT_EQ(LineCounter, 2);
   EXPECT_EQ(ProcessImage.Output[1], 1);
+  EXPECT_EQ(ControllerTicks, ticks);
+  StepOneLine();  // "PE"
+  EXPECT_EQ(LineCounter, 0);
   EXPECT_EQ(ControllerTicks, ticks + 1);
+  EXPECT_TRUE(ExecutionHeld());
 }
 
 TEST(Stepping, StepKeysWhileRunningDoNothingAndEscEndsAHeldRun) {
@@ -123,7 +123,10 @@ TEST(Stepping, StepKeysWhileRunningDoNothingAndEscEndsAHeldRun) {
   Press(F8);
   EXPECT_FALSE(RunPaused);
   EXPECT_FALSE(ExecutionHeld());
+  RunStep();
+  RunStep();
   EXPECT_EQ(LineCounter, 2);
+  RunStep();
   Press(F6);
   PlatScriptKey(27, 1);
   EXPECT_FALSE(RunStep());

@@ -1,5 +1,5 @@
 // Shared by the tests of watching a run: the keys by scan code, one key
-// served per step, and the run screen read back as text.
+// served per poll point, and the run screen read back as text.
 #pragma once
 #include <string>
 
@@ -13,14 +13,15 @@ namespace watch {
 constexpr uint8_t F5 = 63, F6 = 64, F7 = 65, F8 = 66, F9 = 67;
 constexpr uint8_t Home = 71, PgUp = 73, PgDn = 81, Right = 77, Left = 75;
 
-// One extended key, served by the next step (running or held).
+// One extended key, served at the next poll point (the end of the scan
+// running) or by the next held step.
 inline void Press(uint8_t scan) {
   PlatScriptKey(0, scan);
-  RunStep();
+  RunToPollPoint();
 }
 inline void Type(uint8_t ch) {
   PlatScriptKey(ch, 0);
-  RunStep();
+  RunToPollPoint();
 }
 // Steps until the run holds again after F7 or F8 (a bound keeps a fault
 // from hanging the test).
