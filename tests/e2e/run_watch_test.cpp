@@ -3,6 +3,7 @@
 // the arrow under the outputs, and F5 twice giving back the run screen.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,31 @@ TEST(RunWatch, StatusColumnCellForCellAndItsScrolling) {
   ASSERT_TRUE(t.WaitForText(38, 1, "    ")) << t.Picture();
   EXPECT_EQ(t.At(38, 1).attr, 31);
   ASSERT_TRUE(t.WaitUntil([&] { return t.At(41, 11).ch == ' '; })) << t.Picture();
+  t.Press(Key::Esc);
+  ASSERT_TRUE(t.WaitForText(1, 2, "U  E      1"));
+}
+
+// The on-delay example held and stepped: ten scans after the one that
+// starts it, the timer has run out and the lamp is lit.
+TEST(RunWatch, OnDelayStepsOutScanByScan) {
+  Terminal t;
+  StartRunOf(t, "ue1\r\nlkt10\r\nset1\r\nut1\r\n=a 10\r\npe\r\n");
+  t.Press(Key::F6);
+  ASSERT_TRUE(t.WaitForText(38, 1, "HALT")) << t.Picture();
+  t.Type(" ");
+  ASSERT_TRUE(t.WaitUntil([&] { return t.At(5, 7).attr == 116; }));
+  t.Press(Key::F7);
+  ASSERT_TRUE(t.WaitForText(7, 10, " T  1 =    10")) << t.Picture();
+  for (int i = 1; i <= 10; ++i) {
+    t.Press(Key::F7);
+    char shown[32];
+    std::snprintf(shown, sizeof shown, " T  1 = %5d", 10 - i);
+    ASSERT_TRUE(t.WaitForText(7, 10, shown)) << i << t.Picture();
+    EXPECT_EQ(t.At(23, 19).attr, i == 10 ? 116 : 71) << i;
+  }
+  // Held, the lamp and the timer stay as they are.
+  ASSERT_TRUE(t.WaitStable(200));
+  EXPECT_TRUE(t.WaitForText(7, 10, " T  1 =     0"));
   t.Press(Key::Esc);
   ASSERT_TRUE(t.WaitForText(1, 2, "U  E      1"));
 }
