@@ -9,12 +9,19 @@ bool held = false;
 // Real ticks minus controller ticks: what the holds have left out. Unsigned
 // arithmetic keeps it right across a wrap of the tick count.
 uint32_t leftOut = 0;
+// Held at least once in this run.
+bool released = false;
 }  // namespace
 
 uint8_t ControllerHundredths() { return HundredthsOfTicks(ControllerTicks); }
 
 void FollowRealClock(uint32_t realTicks) {
-  if (!held) ControllerTicks = realTicks - leftOut;
+  if (held) return;
+  uint32_t ticks = realTicks - leftOut;
+  // The moment a scan is paced from can lie a little before the release
+  // that computed leftOut; the controller's time never steps back.
+  if (released && static_cast<int32_t>(ticks - ControllerTicks) < 0) return;
+  ControllerTicks = ticks;
 }
 
 void HoldControllerClock() { held = true; }
@@ -23,6 +30,7 @@ void ReleaseControllerClock(uint32_t realTicks) {
   if (!held) return;
   leftOut = realTicks - ControllerTicks;
   held = false;
+  released = true;
 }
 
 bool ControllerClockHeld() { return held; }
@@ -34,4 +42,5 @@ void AdvanceHeldClock() {
 void ResetControllerClock() {
   held = false;
   leftOut = 0;
+  released = false;
 }

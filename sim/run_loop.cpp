@@ -87,13 +87,16 @@ bool ServePollPoint(bool scanEnded) {
 
 // A held step executes nothing and leaves the clock alone, but the port,
 // the keys and the mouse are served, so inputs can still be switched; with
-// nothing to do it gives the processor back until input arrives.
+// nothing to do it gives the processor back until input arrives. The next
+// scan is paced from the end of the hold, not from before it, and the
+// clock it follows never reads earlier than where the hold left it.
 bool HeldStep() {
   ExchangePort();
   WatchAfterExchange();
   if (!KbdPressed()) KbdIdle();
   if (!ServeRunKey()) return false;
-  RedrawRunScreen(PlatMonotonicMicros());
+  scanStart = PlatMonotonicMicros();
+  RedrawRunScreen(scanStart);
   return true;
 }
 }  // namespace

@@ -27,6 +27,8 @@ TEST(ControllerClock, HeldStandsStillAndGoesOnWhereItStood) {
   EXPECT_EQ(ControllerTicks, 107u);
   AdvanceHeldClock();  // only a held clock is stepped
   EXPECT_EQ(ControllerTicks, 107u);
+  FollowRealClock(204);  // a reading from before the release: no step back
+  EXPECT_EQ(ControllerTicks, 107u);
   // Across the wrap of the tick count.
   HoldControllerClock();
   ReleaseControllerClock(0xFFFFFFF0u);
