@@ -10,6 +10,12 @@
 #include "ui/input.h"
 
 namespace {
+// Scan codes of the keys served here.
+constexpr uint8_t ScanF5 = 63, ScanF6 = 64, ScanF7 = 65, ScanF8 = 66, ScanF9 = 67;
+constexpr uint8_t ScanHome = 71, ScanPgUp = 73, ScanPgDn = 81, ScanLeft = 75, ScanRight = 77;
+constexpr uint8_t ScanAltD = 32;  // acts as Space on the run screen
+constexpr uint8_t Tab = 9, Space = 32;
+
 // The line that executes next; asked between a line and its end of scan
 // as well as in a held step.
 int NextLineToRun() {
@@ -34,36 +40,36 @@ bool SpaceSwitchesNothing() { return ArrowOnOutputs || ForcedInputUnderArrow(); 
 // left to the run screen.
 bool TakesScan(uint8_t s) {
   switch (s) {
-    case 63:
-    case 64:
-    case 65:
-    case 66:
-    case 67: return true;
-    case 71:
-    case 73:
-    case 81: return StatusShown;
-    case 75:
-    case 77: return ArrowOnOutputs;
-    case 32: return SpaceSwitchesNothing();
+    case ScanF5:
+    case ScanF6:
+    case ScanF7:
+    case ScanF8:
+    case ScanF9: return true;
+    case ScanHome:
+    case ScanPgUp:
+    case ScanPgDn: return StatusShown;
+    case ScanLeft:
+    case ScanRight: return ArrowOnOutputs;
+    case ScanAltD: return SpaceSwitchesNothing();
     default: return false;
   }
 }
 
 void ServeScan(uint8_t s) {
   switch (s) {
-    case 63: ToggleStatusColumn(MarkLine()); break;
-    case 64:
+    case ScanF5: ToggleStatusColumn(MarkLine()); break;
+    case ScanF6:
       TogglePause(PlatTimerTicks());
       ShowHold();
       break;
-    case 65: AskStep(StepAsked::Scan); break;
-    case 66: AskStep(StepAsked::Line); break;
-    case 67: CycleForceUnderArrow(); break;
-    case 71:
-    case 73:
-    case 81: ScrollStatusColumn(s, MarkLine()); break;
-    case 75:
-    case 77: MoveOutputArrow(s); break;
+    case ScanF7: AskStep(StepAsked::Scan); break;
+    case ScanF8: AskStep(StepAsked::Line); break;
+    case ScanF9: CycleForceUnderArrow(); break;
+    case ScanHome:
+    case ScanPgUp:
+    case ScanPgDn: ScrollStatusColumn(s, MarkLine()); break;
+    case ScanLeft:
+    case ScanRight: MoveOutputArrow(s); break;
     default: break;  // Space with no input to switch
   }
 }
@@ -88,11 +94,11 @@ void WatchAfterLine(int n) {
 }
 
 bool WatchKey(uint8_t k) {
-  if (k == 9) {
+  if (k == Tab) {
     SwitchArrowRow();
     return true;
   }
-  if (k != 0) return k == 32 && SpaceSwitchesNothing();
+  if (k != 0) return k == Space && SpaceSwitchesNothing();
   if (KbdPending != 1 || !TakesScan(KbdPendingScan)) return false;
   ServeScan(KbdRead());
   return true;
