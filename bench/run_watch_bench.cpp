@@ -49,10 +49,20 @@ void PumpFor(harness::Terminal& t, int ms) {
   while (Clock::now() < end) t.Pump(10);
 }
 
+std::string FourThousandLines() {
+  std::string program;
+  const char* block[] = {"ue2", "un m5", "o(", "ue3", "ut1", ")", "=a2", "lkt10", "set1", "ue3",
+                         "zvz1", "lkf5", "lz1", "+f", "tmb3", "leb0", "lkf7", ">=f", "=a3", "no"};
+  for (int n = 0; n < 3980; ++n) program += std::string(block[n % 20]) + "\r\n";
+  for (int n = 3980; n < 3997; ++n) program += "no\r\n";
+  return program + "ue1\r\n=a1\r\npe\r\n";
+}
+
 // kalvex on the run screen of the program; with column, F5 pressed and
 // the column drawn.
-bool StartWatching(benchmark::State& state, harness::Terminal& t, bool column) {
-  t.WriteFile("prog.kvx", TenLines);
+bool StartWatching(benchmark::State& state, harness::Terminal& t, bool column,
+                   const std::string& program = TenLines) {
+  t.WriteFile("prog.kvx", program);
   t.Start("kalvex", {.args = {"prog.kvx"}});
   if (!t.WaitForTextAnywhere("PROG.KVX")) {
     state.SkipWithError("kalvex did not start");
@@ -74,9 +84,9 @@ bool StartWatching(benchmark::State& state, harness::Terminal& t, bool column) {
   return true;
 }
 
-void Cpu(benchmark::State& state, bool column) {
+void Cpu(benchmark::State& state, bool column, const std::string& program = TenLines) {
   harness::Terminal t;
-  if (!StartWatching(state, t, column)) return;
+  if (!StartWatching(state, t, column, program)) return;
   double cpu = 0, wall = 0;
   for (auto _ : state) {
     double c0 = CpuSecondsOf(t.Pid());
@@ -93,6 +103,10 @@ void BM_WatchCpuTenLinesColumnShown(benchmark::State& state) { Cpu(state, true);
 BENCHMARK(BM_WatchCpuTenLinesColumnShown)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 void BM_WatchCpuTenLinesColumnHidden(benchmark::State& state) { Cpu(state, false); }
 BENCHMARK(BM_WatchCpuTenLinesColumnHidden)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+// Every line on its own while the column is shown: the long program's scan
+// takes longer than with the steps in one engine call.
+void BM_WatchCpu4000LinesColumnShown(benchmark::State& state) { Cpu(state, true, FourThousandLines()); }
+BENCHMARK(BM_WatchCpu4000LinesColumnShown)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // Space under E1 until the terminal shows A1 lit, and again until it shows
 // it off; each press is one iteration.

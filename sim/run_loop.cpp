@@ -155,7 +155,7 @@ bool RunToPollPoint() {
   // Otherwise nothing outside the engine happens between poll points: the
   // steps run in one call.
   if (LineCounter == 0) FollowTimer(scanStart);
-  stepsToPoll -= RunSteps(stepsToPoll);
+  stepsToPoll -= WatchRunSteps(stepsToPoll);
   scanEnded = LineCounter == 0;
   return ServePollPoint(scanEnded);
 }

@@ -84,7 +84,29 @@ void WatchBeginRun() {
 
 bool WatchHoldsExecution() { return ExecutionHeld(); }
 
-bool WatchStepsSingly() { return StatusShown || RunPaused || AnyForced(); }
+bool WatchStepsSingly() { return RunPaused || AnyForced(); }
+
+int WatchRunSteps(int count) {
+  if (!StatusShown) return RunSteps(count);
+  int done = 0;
+  while (done < count) {
+    int next = LineCounter + 1;
+    if (LineShown(next)) {
+      StepLine();
+      NoteLineResult(next);
+      ++done;
+    } else {
+      // Up to the first line shown, or on to the end of the scan.
+      int ahead = next < StatusFirst ? StatusFirst - next : count - done;
+      done += RunSteps(ahead < count - done ? ahead : count - done);
+    }
+    if (LineCounter == 0) {
+      WatchEndOfStep(true);
+      break;
+    }
+  }
+  return done;
+}
 
 void WatchAfterExchange() { ApplyInputForces(); }
 
@@ -105,6 +127,7 @@ bool WatchKey(uint8_t k) {
 }
 
 void WatchEndOfStep(bool scanEnded) {
+  if (scanEnded && StatusShown) NoteScanEnd();
   if (StepDone(scanEnded)) {
     ShowHold();
     return;

@@ -9,9 +9,13 @@
 void WatchBeginRun();
 // The step executes no line: the run is paused and no step is asked for.
 bool WatchHoldsExecution();
-// A force, a pause or the status column needs every line on its own,
-// so the steps between poll points cannot run in one engine call.
+// A force or a pause needs every line on its own, so the steps between
+// poll points cannot run in one engine call.
 bool WatchStepsSingly();
+// Otherwise up to count steps in engine calls (RunSteps), stopping after
+// the one that ends a scan; with the status column shown its lines run
+// one at a time and are noted. Answers how many steps ran.
+int WatchRunSteps(int count);
 // After the port exchange (also in a held step): forced inputs.
 void WatchAfterExchange();
 // After line n has run: forced outputs, then the line's result for the column.

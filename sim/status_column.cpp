@@ -10,6 +10,8 @@ bool StatusShown = false;
 int StatusFirst = 1;
 uint8_t SeenResult[MaxLines + 1];
 uint16_t SeenAccu[MaxLines + 1];
+uint32_t SeenInScan[MaxLines + 1];
+uint32_t ScansSeen = 0;
 
 namespace {
 constexpr uint8_t RunScreenInside = 68;  // the red area the column stands on
@@ -61,8 +63,9 @@ void DrawRow(int i, int markLine) {
   if (marked) Put(StatusLeft + 1, row, StatusMarkCharacter, attr);
   PutText(NumberColumn, row, NumberText(n, 4), attr);
   PutText(TextColumn, row, StoreLine(static_cast<LineNumber>(n)).AsText(), attr);
-  if (SeenResult[n] != NoValue) Put(ResultColumn, row, static_cast<uint8_t>('0' + SeenResult[n]), attr);
-  if (SeenResult[n] != NoValue && ShowsAccu(Decoded[n])) PutText(AccuColumn, row, NumberText(SeenAccu[n], 5), attr);
+  if (!ShowsValues(n)) return;
+  Put(ResultColumn, row, static_cast<uint8_t>('0' + SeenResult[n]), attr);
+  if (ShowsAccu(Decoded[n])) PutText(AccuColumn, row, NumberText(SeenAccu[n], 5), attr);
 }
 
 void DrawFrame() {
@@ -130,6 +133,7 @@ void ToggleStatusColumn(int markLine) {
     StatusShown = true;
     // Values are noted from now on; until a line runs it shows none.
     for (int n = 0; n <= MaxLines; ++n) SeenResult[n] = NoValue;
+    ScansSeen = 0;
     ClampFirst();
     DrawFrame();
     DrawStatusRows(markLine);
@@ -146,7 +150,14 @@ void NoteLineResult(int n) {
     case ResultSource::None: SeenResult[n] = NoValue; return;
   }
   SeenAccu[n] = ProcessImage.Accu1;
+  SeenInScan[n] = ScansSeen + 1;
 }
+
+bool ShowsValues(int n) { return SeenResult[n] != NoValue && SeenInScan[n] >= ScansSeen; }
+
+bool LineShown(int n) { return n >= StatusFirst && n < StatusFirst + StatusLines; }
+
+void NoteScanEnd() { ++ScansSeen; }
 
 void DrawStatusRows(int markLine) {
   if (!StatusShown) return;

@@ -24,9 +24,15 @@ extern bool StatusShown;
 // The first line shown (1 .. the scan's last line).
 extern int StatusFirst;
 // What each line left when it last ran while the column was shown:
-// its result (0/1, NoValue when it has none or has not run since) and ACCU 1.
+// its result (0/1, NoValue when it has none or has not run since) and ACCU 1,
+// and the scan it ran in. Only the lines shown are noted while the program
+// runs (every line while it is stepped or forced); a value older than the
+// last completed scan is not shown.
 extern uint8_t SeenResult[MaxLines + 1];
 extern uint16_t SeenAccu[MaxLines + 1];
+extern uint32_t SeenInScan[MaxLines + 1];
+// Scans completed while the column was shown.
+extern uint32_t ScansSeen;
 
 // Where a line's result is read: the entry it hands on to the next line
 // (bit logic, ")" and the comparisons, NO), its own entry pair, on which
@@ -45,6 +51,12 @@ int ScanLastLine();
 void ToggleStatusColumn(int markLine);
 // After line n has run (while shown).
 void NoteLineResult(int n);
+// Line n's values are from the last completed scan or the one running.
+bool ShowsValues(int n);
+// Line n is among the eight shown.
+bool LineShown(int n);
+// A scan has ended (while shown).
+void NoteScanEnd();
 // The eight rows; markLine 0 marks none.
 void DrawStatusRows(int markLine);
 // At the end of a scan while running: the rows again when the clock has

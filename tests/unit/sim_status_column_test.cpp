@@ -114,6 +114,43 @@ TEST(StatusColumn, ShowsTheLastCompletedScanOncePerTick) {
   EXPECT_EQ(Ch(11, 60), '1');
 }
 
+// Running without port, force or pause, the steps between poll points go
+// through the engine in calls; only the lines shown run one at a time and
+// are noted, so a line scrolled into view shows nothing until it has run.
+TEST(StatusColumn, InEngineCallsOnlyTheLinesShownAreNoted) {
+  ClearStore();
+  for (int n = 1; n <= 30; n += 3) {
+    StoreLine(static_cast<LineNumber>(n)) = CanonicalLine("U E 1");
+    StoreLine(static_cast<LineNumber>(n + 1)) = CanonicalLine("= A 1");
+    StoreLine(static_cast<LineNumber>(n + 2)) = CanonicalLine("L KF 7");
+  }
+  StoreLine(31) = CanonicalLine("PE");
+  LastLine = 31;
+  StartRun();
+  ProcessImage.Input[1] = 1;
+  Press(F5);
+  Press(PgDn);  // lines 9..16
+  for (int i = 0; i < 3; ++i) RunToPollPoint();
+  PlatScriptTicks(1);
+  RunToPollPoint();
+  EXPECT_FALSE(ShowsValues(1));
+  EXPECT_FALSE(ShowsValues(8));
+  EXPECT_FALSE(ShowsValues(17));
+  for (int n = 9; n <= 16; ++n) EXPECT_TRUE(ShowsValues(n)) << n;
+  EXPECT_EQ(RowText(10, 42, 45), "   9");
+  EXPECT_EQ(RowText(10, 60, 67), "1      7");  // L KF 7: ACCU 1 holds the first value loaded
+  EXPECT_EQ(Ch(11, 60), '1');                // U E 1
+  EXPECT_EQ(ProcessImage.Output[1], 1);
+  // Back to line 1: nothing to show there until the next scan has run.
+  Press(Home);
+  EXPECT_EQ(RowText(10, 42, 45), "   1");
+  EXPECT_EQ(Ch(10, 60), ' ');
+  PlatScriptTicks(1);
+  RunToPollPoint();
+  EXPECT_EQ(Ch(10, 60), '1');
+  EXPECT_FALSE(ShowsValues(9));
+}
+
 TEST(StatusColumn, ScrollsByPagesAndHomeWithinTheScan) {
   std::vector<const char*> lines(19, "U E 1");
   ClearStore();
