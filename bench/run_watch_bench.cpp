@@ -84,9 +84,16 @@ bool StartWatching(benchmark::State& state, harness::Terminal& t, bool column,
   return true;
 }
 
-void Cpu(benchmark::State& state, bool column, const std::string& program = TenLines) {
+void Cpu(benchmark::State& state, bool column, const std::string& program = TenLines, bool paused = false) {
   harness::Terminal t;
   if (!StartWatching(state, t, column, program)) return;
+  if (paused) {
+    t.Press(harness::Key::F6);
+    if (!t.WaitForText(38, 1, "HALT")) {
+      state.SkipWithError("no pause");
+      return;
+    }
+  }
   double cpu = 0, wall = 0;
   for (auto _ : state) {
     double c0 = CpuSecondsOf(t.Pid());
@@ -103,8 +110,11 @@ void BM_WatchCpuTenLinesColumnShown(benchmark::State& state) { Cpu(state, true);
 BENCHMARK(BM_WatchCpuTenLinesColumnShown)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 void BM_WatchCpuTenLinesColumnHidden(benchmark::State& state) { Cpu(state, false); }
 BENCHMARK(BM_WatchCpuTenLinesColumnHidden)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
-// Every line on its own while the column is shown: the long program's scan
-// takes longer than with the steps in one engine call.
+// Paused: the loop waits for input between its held steps.
+void BM_WatchCpuTenLinesPaused(benchmark::State& state) { Cpu(state, true, TenLines, true); }
+BENCHMARK(BM_WatchCpuTenLinesPaused)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+// The lines shown one at a time while the column is shown, the rest in
+// engine calls.
 void BM_WatchCpu4000LinesColumnShown(benchmark::State& state) { Cpu(state, true, FourThousandLines()); }
 BENCHMARK(BM_WatchCpu4000LinesColumnShown)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
