@@ -1,6 +1,7 @@
 #include "sim/stepping.h"
 
 #include "sim/controller_clock.h"
+#include "sim/engine.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 
@@ -27,13 +28,16 @@ void TogglePause(uint32_t realTicks) {
 }
 
 void AskStep(StepAsked step) {
-  if (RunPaused && StepRequest == StepAsked::None) StepRequest = step;
+  if (!RunPaused || StepRequest != StepAsked::None) return;
+  StepRequest = step;
+  // Stepped time: every scan that begins while paused moves the clock on by
+  // one tick, which the timer phase of its first line sees; so a press of
+  // F7 counts a running timer down at once.
+  if (LineCounter == 0) AdvanceHeldClock();
 }
 
 bool StepDone(bool scanEnded) {
   if (!RunPaused || StepRequest == StepAsked::None) return false;
-  // Stepped time: one tick per scan, seen by the timer phase of the next line.
-  if (scanEnded) AdvanceHeldClock();
   if (StepRequest == StepAsked::Line || (StepRequest == StepAsked::Scan && scanEnded)) {
     StepRequest = StepAsked::None;
     return true;

@@ -1,8 +1,9 @@
 // Holding a run still and walking through it: paused, the engine executes
 // nothing and the controller's clock stands still; a scan step runs to and
 // through the "PE" line, a line step runs one line, and either pauses again.
-// A scan completed while paused moves the clock on by exactly one tick, so
-// a timer of L KT c runs out in c stepped scans after the one that starts it.
+// A scan begun while paused moves the clock on by exactly one tick at its
+// start, so a timer of L KT c runs out in c stepped scans after the one
+// that starts it.
 #pragma once
 #include <cstdint>
 
@@ -24,8 +25,7 @@ inline bool ExecutionHeld() { return RunPaused && StepRequest == StepAsked::None
 void TogglePause(uint32_t realTicks);
 // A line or scan step; only while paused and not already stepping.
 void AskStep(StepAsked step);
-// After a step that executed its line: while a step is asked for, a
-// completed scan moves the held clock on, and a line step, or a scan step
-// at its scan's end, holds again. True when the run has just come to hold.
+// After a step that executed its line: a line step, or a scan step at its
+// scan's end, holds again. True when the run has just come to hold.
 bool StepDone(bool scanEnded);
 void DrawHaltMark(bool shown);

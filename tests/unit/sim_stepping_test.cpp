@@ -98,24 +98,26 @@ TEST(Stepping, OnDelayRunsOutInExactlyItsNumberOfSteppedScans) {
   EXPECT_TRUE(RunPaused);
 }
 
-TEST(Stepping, OneLinePerKeyAndTheScanEndMovesTheClock) {
+TEST(Stepping, OneLinePerKeyAndTheScanStartMovesTheClock) {
   LoadProgram({"U E 1", "= A 1", "PE"});
   StartRun();
   Press(F6);  // served at the end of the first scan
   ASSERT_EQ(LineCounter, 0);
   Type(' ');
   uint32_t ticks = ControllerTicks;
-  StepOneLine();
+  StepOneLine();  // the first line of a scan: the tick of that scan
   EXPECT_EQ(LineCounter, 1);
   EXPECT_EQ(ProcessImage.Output[1], 0);
+  EXPECT_EQ(ControllerTicks, ticks + 1);
   StepOneLine();
   EXPECT_EQ(LineCounter, 2);
   EXPECT_EQ(ProcessImage.Output[1], 1);
-  EXPECT_EQ(ControllerTicks, ticks);
   StepOneLine();  // "PE"
   EXPECT_EQ(LineCounter, 0);
   EXPECT_EQ(ControllerTicks, ticks + 1);
   EXPECT_TRUE(ExecutionHeld());
+  StepOneLine();
+  EXPECT_EQ(ControllerTicks, ticks + 2);
 }
 
 TEST(Stepping, StepKeysWhileRunningDoNothingAndEscEndsAHeldRun) {
