@@ -81,3 +81,21 @@ int Utf8ToCp437Text(const char* utf8, uint8_t* out, size_t outCap) {
   }
   return static_cast<int>(w);
 }
+
+size_t Utf8ToCp437Lossy(const uint8_t* s, size_t n, uint8_t* out, size_t outCap) {
+  size_t r = 0, w = 0;
+  while (r < n && w < outCap) {
+    char32_t cp;
+    int k = DecodeUtf8(s + r, n - r, &cp);
+    // A character cut off at the end is no character either: dropping it
+    // would leave a shorter name that may well exist.
+    if (k == 0) {
+      k = static_cast<int>(n - r);
+      cp = 0xFFFD;
+    }
+    r += static_cast<size_t>(k);
+    int code = cp < 0x20 ? -1 : UnicodeToCp437(cp);
+    out[w++] = code < 0 ? static_cast<uint8_t>('?') : static_cast<uint8_t>(code);
+  }
+  return w;
+}

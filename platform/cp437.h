@@ -72,3 +72,9 @@ int Cp437TextToUtf8(const uint8_t* text, size_t len, char* out, size_t outCap);
 // Converts a UTF-8 string to CP437 bytes. Returns the number of bytes
 // written, or -1 when a character has no CP437 form or the text does not fit.
 int Utf8ToCp437Text(const char* utf8, uint8_t* out, size_t outCap);
+
+// A UTF-8 text from outside (a command-line argument) as CP437: every
+// character without a CP437 form, control characters and malformed or
+// cut-off sequences included, becomes "?". Writes at most outCap bytes and
+// returns how many it wrote.
+size_t Utf8ToCp437Lossy(const uint8_t* s, size_t n, uint8_t* out, size_t outCap);

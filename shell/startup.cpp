@@ -67,20 +67,7 @@ void SetCommandLineArg(const char* utf8) {
   if (utf8 == nullptr) return;
   const auto* s = reinterpret_cast<const uint8_t*>(utf8);
   size_t n = std::char_traits<char>::length(utf8);
-  size_t r = 0;
-  while (r < n && CommandLineArg.len < 255) {
-    char32_t cp;
-    int k = DecodeUtf8(s + r, n - r, &cp);
-    // A character cut off at the end is no character either: dropping it
-    // would leave a shorter name that may well exist.
-    if (k == 0) {
-      k = static_cast<int>(n - r);
-      cp = 0xFFFD;
-    }
-    r += static_cast<size_t>(k);
-    int code = cp < 0x20 ? -1 : UnicodeToCp437(cp);
-    CommandLineArg.Append(code < 0 ? static_cast<uint8_t>('?') : static_cast<uint8_t>(code));
-  }
+  CommandLineArg.len = static_cast<uint8_t>(Utf8ToCp437Lossy(s, n, CommandLineArg.ch, 255));
 }
 
 void ShowFileName(const Text& t) {
