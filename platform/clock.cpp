@@ -23,6 +23,10 @@ TimeOfDay PlatTimeOfDay() {
 
 CalendarDate PlatDate() {
   if (PlatMode == PlatformMode::Headless) return ScriptDate();
+  return PlatSystemDate();
+}
+
+CalendarDate PlatSystemDate() {
   time_t now = time(nullptr);
   tm local;
   localtime_r(&now, &local);

@@ -19,6 +19,9 @@ struct CalendarDate {
 // Local wall-clock time.
 TimeOfDay PlatTimeOfDay();
 CalendarDate PlatDate();
+// The local date in every mode: the front ends without a terminal run in
+// the headless mode, but their listing carries the real date.
+CalendarDate PlatSystemDate();
 
 // The hundredths field as DOS reports it: it changes 18.2 times a second
 // (every 1/18.2065 s), here derived from the monotonic clock, so a change of
