@@ -1,6 +1,7 @@
 #include "files/print_listing.h"
 
 #include "core/store.h"
+#include "files/listing_text.h"
 #include "files/screen_snapshot.h"
 #include "lang/checker.h"
 #include "lang/error_messages.h"
@@ -93,33 +94,16 @@ void PrintListing() {
   Text heading = PrintDialog();
   if (heading == "exit"_cp) return;
 
-  Text line = " Anlage : "_cp;
-  line.Append(heading);
-  if (!WriteLine(line)) {
+  if (!WriteLine(ListingHeadingLine(heading))) {
     PrinterEndJob();
     ReportNotReady();
     return;
   }
 
-  LineNumber last = MaxLines;
-  while (last > 1 && StoreLine(last).At(1) == ' ') --last;
-
-  CalendarDate d = PlatDate();
-  Text date = " Datum  : "_cp;
-  date.Append(NumberText(d.day, 0));
-  date.Append('.');
-  date.Append(NumberText(d.month, 0));
-  date.Append('.');
-  date.Append(NumberText(d.year, 0));
-  bool ok = WriteLine(date);
+  LineNumber last = ListingLastLine();
+  bool ok = WriteLine(ListingDateLine(PlatDate()));
   ok = ok && WriteLine(Text{});
-
-  for (LineNumber k = 1; ok && k <= last; ++k) {
-    Text l = NumberText(k, 4);
-    l.Append(" : "_cp);
-    l.Append(StoreLine(k).AsText());
-    ok = WriteLine(l);
-  }
+  for (LineNumber k = 1; ok && k <= last; ++k) ok = WriteLine(ListingProgramLine(k));
   // A listing that broke off must not pass for a printed one.
   if (!PrinterEndJob() || !ok) ReportNotReady();
 }

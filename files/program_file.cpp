@@ -8,30 +8,44 @@ constexpr int CtrlZ = 26;
 constexpr int MaxTakenPerLine = 255;
 }  // namespace
 
+void ReadProgramByte(ProgramReader& r, uint8_t c) {
+  if (r.done) return;
+  if (r.afterCr) {
+    r.afterCr = false;
+    if (c == '\n') return;
+  }
+  if (c == CtrlZ) {
+    r.done = true;
+    return;
+  }
+  if (!r.inLine) {
+    if (r.count == MaxLines) {
+      r.done = true;
+      return;
+    }
+    ++r.count;
+    StoreLine(r.count).Clear();
+    r.taken = 0;
+    r.inLine = true;
+  }
+  if (c == '\r') {
+    r.inLine = false;
+    r.afterCr = true;
+    return;
+  }
+  if (r.taken < MaxTakenPerLine) {
+    if (r.taken < LineLength) StoreLine(r.count).ch[r.taken] = c;
+    ++r.taken;
+  }
+}
+
 LineNumber LoadProgramFile(const Text& name) {
   if (!DosReadOpen(name.ch, name.len)) return 0;
-  LineNumber count = 0;
-  int c = DosReadByte();
-  while (c >= 0 && c != CtrlZ && count < MaxLines) {
-    ++count;
-    ProgramLine& line = StoreLine(count);
-    line.Clear();
-    int taken = 0;
-    // One line: up to CR (with the LF that follows it), Ctrl-Z or the end.
-    while (c >= 0 && c != CtrlZ && c != '\r') {
-      if (taken < MaxTakenPerLine) {
-        if (taken < LineLength) line.ch[taken] = static_cast<uint8_t>(c);
-        ++taken;
-      }
-      c = DosReadByte();
-    }
-    if (c == '\r') {
-      c = DosReadByte();
-      if (c == '\n') c = DosReadByte();
-    }
-  }
+  ProgramReader reader;
+  for (int c = DosReadByte(); c >= 0 && !reader.done; c = DosReadByte())
+    ReadProgramByte(reader, static_cast<uint8_t>(c));
   DosReadClose();
-  return count;
+  return reader.count;
 }
 
 bool WriteStoreFile(const Text& name, const char* suffix) {
