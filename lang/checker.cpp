@@ -11,26 +11,54 @@ ProgramVerdict Fail(ErrorCode code, const Text& message, LineNumber line) {
   v.line = line;
   return v;
 }
+
+// What a line that failed its checks was meant to be: after the rewriting
+// done before the failing check, "U(" and "O(" stand in columns 1 and 2 and
+// ")" in column 1, as on every line that passes.
+int8_t BracketOfFailedLine(const ProgramLine& line) {
+  if ((line.At(1) == 'U' || line.At(1) == 'O') && line.At(2) == '(') return 1;
+  return line.At(1) == ')' ? -1 : 0;
+}
 }  // namespace
 
-ProgramVerdict CheckLines() {
+CheckWalk BeginCheckWalk() {
+  CheckWalk walk;
   // LastLine never exceeds the store; the bound keeps the walk inside it even
   // if it did.
-  LineNumber last = LastLine > MaxLines ? MaxLines : LastLine;
-  if (last < 1) return Fail(ErrEndMissing, MsgEndMissing, 1);
-  int16_t bracketDepth = 0;
-  for (LineNumber n = 1; n <= last; ++n) {
-    LineVerdict v = CheckLine(StoreLine(n));
+  walk.last = LastLine > MaxLines ? MaxLines : LastLine;
+  return walk;
+}
+
+ProgramVerdict NextFinding(CheckWalk& walk) {
+  if (walk.finished) return ProgramVerdict{};
+  if (walk.last < 1) {
+    walk.finished = true;
+    return Fail(ErrEndMissing, MsgEndMissing, 1);
+  }
+  while (walk.next <= walk.last) {
+    LineNumber n = walk.next++;
+    ProgramLine& line = StoreLine(n);
+    LineVerdict v = CheckLine(line);
     if (v.programEnd) {
+      walk.finished = true;
       // Only the balance at the end counts, not the order of the brackets.
-      if (bracketDepth < 0) return Fail(ErrOpenBracketMissing, MsgOpenBracketMissing, n);
-      if (bracketDepth > 0) return Fail(ErrCloseBracketMissing, MsgCloseBracketMissing, n);
+      if (walk.bracketDepth < 0) return Fail(ErrOpenBracketMissing, MsgOpenBracketMissing, n);
+      if (walk.bracketDepth > 0) return Fail(ErrCloseBracketMissing, MsgCloseBracketMissing, n);
       return ProgramVerdict{};
     }
-    if (v.code != 0) return Fail(v.code, *v.message, n);
-    bracketDepth = static_cast<int16_t>(bracketDepth + v.bracket);
+    if (v.code != 0) {
+      walk.bracketDepth = static_cast<int16_t>(walk.bracketDepth + BracketOfFailedLine(line));
+      return Fail(v.code, *v.message, n);
+    }
+    walk.bracketDepth = static_cast<int16_t>(walk.bracketDepth + v.bracket);
   }
-  return Fail(ErrEndMissing, MsgEndMissing, static_cast<LineNumber>(last + 1));
+  walk.finished = true;
+  return Fail(ErrEndMissing, MsgEndMissing, static_cast<LineNumber>(walk.last + 1));
+}
+
+ProgramVerdict CheckLines() {
+  CheckWalk walk = BeginCheckWalk();
+  return NextFinding(walk);
 }
 
 void CheckProgram() {
