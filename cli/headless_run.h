@@ -1,0 +1,41 @@
+// The controller without a screen: the same engine as the run screen,
+// driven in whole scans of simulated controller time.
+//
+// A run starts as "Ausführen" starts one right after the program was
+// loaded: every per-line result 0, the process image and the accumulators
+// reset, the clock at 0. Each scan then lasts one cycle of controller time;
+// the clock stands still while a scan runs and moves on between scans, and
+// the timers count on it in DOS ticks (18.2065 a second). So the same
+// program and inputs give the same result on every machine, however fast
+// it is, and a scan never waits for the real clock.
+#pragma once
+#include <cstdint>
+
+struct VcdDump;
+
+// The run screen's shortest scan.
+inline constexpr uint64_t DefaultCycleMicros = 1000;
+
+struct HeadlessRunState {
+  uint64_t cycleMicros = DefaultCycleMicros;
+  uint64_t scans = 0;        // scans completed since the start
+  VcdDump* dump = nullptr;   // sampled after every scan when set
+};
+extern HeadlessRunState HeadlessRun;
+
+// A fresh controller for the checked program in the store; dump (may be
+// null) is sampled at time 0 and after every scan.
+void StartHeadlessRun(uint64_t cycleMicros, VcdDump* dump = nullptr);
+// One scan, from line 1 to "PE", at the controller time of its start.
+void RunScan();
+// The controller time now: the scans completed times the cycle.
+uint64_t ControllerMicros();
+// Scans until the controller time has reached micros (none when it has).
+void RunUntil(uint64_t micros);
+// count scans.
+void RunScans(uint64_t count);
+// The inputs were changed from outside between two scans: the dump notes
+// them at the time they take effect, the start of the next scan.
+void InputsChanged();
+// The DOS tick count at a controller time: floor(micros × 18.2065 / 10^6).
+uint32_t TicksAtMicros(uint64_t micros);

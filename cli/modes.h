@@ -1,0 +1,15 @@
+// The modes of the command line; each returns the exit status.
+#pragma once
+#include "cli/options.h"
+
+// 0 everything right; 1 a faulty program, an unreadable program file or a
+// missed expectation; 2 a usage error or a faulty scenario file.
+inline constexpr int ExitRight = 0;
+inline constexpr int ExitFault = 1;
+inline constexpr int ExitUsage = 2;
+
+int CheckMode(const CliOptions& o);
+int ListMode(const CliOptions& o);
+int RunMode(const CliOptions& o);
+int TableMode(const CliOptions& o);
+int TestMode(const CliOptions& o);

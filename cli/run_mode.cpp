@@ -1,0 +1,34 @@
+#include "cli/headless_run.h"
+#include "cli/modes.h"
+#include "cli/output.h"
+#include "cli/program_check.h"
+#include "cli/program_facts.h"
+#include "cli/run_report.h"
+#include "cli/vcd.h"
+#include "core/process_image.h"
+
+// The inputs of --set are on from the first scan; the run lasts one scan
+// unless --scans or --time says otherwise.
+int RunMode(const CliOptions& o) {
+  const std::string& path = o.operands[0];
+  if (!LoadRunnableProgram(path)) return ExitFault;
+  VcdDump vcd;
+  std::string problem;
+  if (o.vcdGiven && !VcdOpen(vcd, o.vcdPath, VcdSignalsOf(ReadProgramFacts()), {path}, &problem)) {
+    Err(o.vcdPath + ": " + problem + "\n");
+    return ExitUsage;
+  }
+  StartHeadlessRun(o.cycleMicros, &vcd);
+  for (int k : o.setInputs) ProcessImage.Input[k] = 1;
+  InputsChanged();
+  if (o.timeGiven)
+    RunUntil(o.timeMicros);
+  else
+    RunScans(o.scansGiven ? o.scans : 1);
+  if (!VcdClose(vcd, ControllerMicros())) {
+    Err(o.vcdPath + ": nicht vollständig geschrieben\n");
+    return ExitFault;
+  }
+  Out(o.json ? StateJson(path) : StateText());
+  return ExitRight;
+}

@@ -1,0 +1,131 @@
+#include "cli/vcd.h"
+
+#include <filesystem>
+
+#include "cli/options.h"
+
+namespace {
+// Short names from the printable characters "!" to "~", as VCD has them.
+std::string IdOf(size_t index) {
+  std::string id;
+  do {
+    id += static_cast<char>('!' + index % 94);
+    index /= 94;
+  } while (index > 0);
+  return id;
+}
+
+void Flush(VcdDump& d, bool always) {
+  if (d.file == nullptr || (!always && d.pending.size() < 65536)) return;
+  if (!d.pending.empty() && std::fwrite(d.pending.data(), 1, d.pending.size(), d.file) != d.pending.size())
+    d.failed = true;
+  d.pending.clear();
+}
+
+void Value(VcdDump& d, const VcdSignal& s, uint32_t v) {
+  if (s.width == 1) {
+    d.pending += v ? '1' : '0';
+  } else {
+    std::string bits;
+    for (uint32_t rest = v; rest > 0; rest >>= 1) bits.insert(bits.begin(), static_cast<char>('0' + (rest & 1)));
+    d.pending += "b" + (bits.empty() ? std::string("0") : bits) + " ";
+  }
+  d.pending += s.id + "\n";
+}
+
+const char* ScopeOf(uint8_t letter) {
+  switch (letter) {
+    case 'E':
+      return "Eingaenge";
+    case 'A':
+      return "Ausgaenge";
+    case 'M':
+      return "Merker";
+    case 'T':
+      return "Zeiten";
+    default:
+      return "Zaehler";
+  }
+}
+}  // namespace
+
+std::vector<VcdSignal> VcdSignalsOf(const ProgramFacts& facts) {
+  std::vector<VcdSignal> signals;
+  auto add = [&](uint8_t letter, int number, int width) {
+    VcdSignal s;
+    s.operand = {letter, number};
+    s.id = IdOf(signals.size());
+    s.width = width;
+    signals.push_back(s);
+  };
+  for (int n = 1; n <= 26; ++n) add('E', n, 1);
+  for (int n = 1; n <= 26; ++n) add('A', n, 1);
+  for (int n : facts.flagsUsed) add('M', n, 1);
+  for (int n : facts.timersUsed) add('T', n, 16);
+  for (int n : facts.countersUsed) add('Z', n, 16);
+  return signals;
+}
+
+bool VcdOpen(VcdDump& d, const std::string& path, std::vector<VcdSignal> signals,
+             const std::vector<std::string>& keep, std::string* problem) {
+  d = VcdDump{};
+  // The dump must never take the place of the program or a scenario.
+  for (const std::string& k : keep) {
+    std::error_code ec;
+    if (std::filesystem::equivalent(path, k, ec)) {
+      *problem = "ist zugleich " + k + ": das würde überschrieben";
+      return false;
+    }
+  }
+  d.file = std::fopen(path.c_str(), "wb");
+  if (d.file == nullptr) {
+    *problem = "kann nicht geschrieben werden";
+    return false;
+  }
+  d.signals = std::move(signals);
+  d.last.assign(d.signals.size(), 0);
+  d.pending = "$version Kalvex " + std::string(KalvexVersion) + " $end\n$timescale 1 us $end\n$scope module kalvex $end\n";
+  uint8_t scope = 0;
+  for (const VcdSignal& s : d.signals) {
+    if (s.operand.letter != scope) {
+      if (scope != 0) d.pending += "$upscope $end\n";
+      scope = s.operand.letter;
+      d.pending += std::string("$scope module ") + ScopeOf(scope) + " $end\n";
+    }
+    d.pending += "$var wire " + std::to_string(s.width) + " " + s.id + " " + OperandName(s.operand) + " $end\n";
+  }
+  if (scope != 0) d.pending += "$upscope $end\n";
+  d.pending += "$upscope $end\n$enddefinitions $end\n";
+  return true;
+}
+
+void VcdSample(VcdDump& d, uint64_t micros) {
+  if (d.file == nullptr) return;
+  bool stamped = false;
+  for (size_t i = 0; i < d.signals.size(); ++i) {
+    uint32_t v = OperandValue(d.signals[i].operand);
+    if (d.sampled && v == d.last[i]) continue;
+    if (!stamped) {
+      // Changes at the time of the last stamp (inputs set before the next
+      // scan) join it.
+      if (!d.sampled || micros > d.stamp) d.pending += "#" + std::to_string(micros) + "\n";
+      d.stamp = micros;
+      if (!d.sampled) d.pending += "$dumpvars\n";
+      stamped = true;
+    }
+    Value(d, d.signals[i], v);
+    d.last[i] = v;
+  }
+  if (!d.sampled && stamped) d.pending += "$end\n";
+  d.sampled = true;
+  Flush(d, false);
+}
+
+bool VcdClose(VcdDump& d, uint64_t micros) {
+  if (d.file == nullptr) return true;
+  if (micros > d.stamp) d.pending += "#" + std::to_string(micros) + "\n";
+  Flush(d, true);
+  if (std::fclose(d.file) != 0) d.failed = true;
+  d.file = nullptr;
+  return !d.failed;
+}
