@@ -46,7 +46,7 @@ void StartHeadlessRun(uint64_t cycleMicros, VcdDump* dump) {
   InputsChanged();
 }
 
-void RunScan() {
+void HeadlessScan() {
   BeforeScan();
   MoveClock();
   // A scan is at most the whole store; the steps stop after "PE", where
@@ -57,12 +57,12 @@ void RunScan() {
   AfterScan();
 }
 
-void RunUntil(uint64_t micros) {
-  while (ControllerMicros() < micros) RunScan();
+void HeadlessRunUntil(uint64_t micros) {
+  while (ControllerMicros() < micros) HeadlessScan();
 }
 
-void RunScans(uint64_t count) {
-  for (uint64_t i = 0; i < count; ++i) RunScan();
+void HeadlessScans(uint64_t count) {
+  for (uint64_t i = 0; i < count; ++i) HeadlessScan();
 }
 
 void InputsChanged() {

@@ -27,13 +27,13 @@ extern HeadlessRunState HeadlessRun;
 // null) is sampled at time 0 and after every scan.
 void StartHeadlessRun(uint64_t cycleMicros, VcdDump* dump = nullptr);
 // One scan, from line 1 to "PE", at the controller time of its start.
-void RunScan();
+void HeadlessScan();
 // The controller time now: the scans completed times the cycle.
 uint64_t ControllerMicros();
 // Scans until the controller time has reached micros (none when it has).
-void RunUntil(uint64_t micros);
+void HeadlessRunUntil(uint64_t micros);
 // count scans.
-void RunScans(uint64_t count);
+void HeadlessScans(uint64_t count);
 // The inputs were changed from outside between two scans: the dump notes
 // them at the time they take effect, the start of the next scan.
 void InputsChanged();

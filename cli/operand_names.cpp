@@ -6,17 +6,30 @@
 
 namespace {
 uint8_t Upper(char c) { return static_cast<uint8_t>(c >= 'a' && c <= 'z' ? c - 32 : c); }
+
+// The name as a message quotes it: control characters as "?", and never
+// longer than a line of a terminal needs.
+std::string Shown(std::string_view text) {
+  std::string s;
+  for (char c : text.substr(0, 40)) s += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
+  return text.size() > 40 ? s + "..." : s;
+}
+
+std::string Unknown(std::string_view text) {
+  return "unbekannter Operand '" + Shown(text) + "' (E, A, M, T oder Z mit Nummer)";
+}
 }  // namespace
 
 bool ParseOperandName(std::string_view text, OperandRef* ref, std::string* error) {
   const OperandForm* form = text.empty() ? nullptr : FindOperandForm(Upper(text[0]), ' ');
+  // K is a constant, no element of the controller.
   if (form == nullptr || Upper(text[0]) == 'K') {
-    *error = "unbekannter Operand '" + std::string(text) + "' (E, A, M, T oder Z mit Nummer)";
+    *error = Unknown(text);
     return false;
   }
   uint64_t n;
   if (!ParseCount(text.substr(1), 100000, &n)) {
-    *error = "unbekannter Operand '" + std::string(text) + "' (E, A, M, T oder Z mit Nummer)";
+    *error = Unknown(text);
     return false;
   }
   char letter = static_cast<char>(form->letter);

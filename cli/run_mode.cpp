@@ -22,9 +22,9 @@ int RunMode(const CliOptions& o) {
   for (int k : o.setInputs) ProcessImage.Input[k] = 1;
   InputsChanged();
   if (o.timeGiven)
-    RunUntil(o.timeMicros);
+    HeadlessRunUntil(o.timeMicros);
   else
-    RunScans(o.scansGiven ? o.scans : 1);
+    HeadlessScans(o.scansGiven ? o.scans : 1);
   if (!VcdClose(vcd, ControllerMicros())) {
     Err(o.vcdPath + ": nicht vollständig geschrieben\n");
     return ExitFault;

@@ -41,7 +41,7 @@ bool RunRow(const CliOptions& o, const std::vector<Column>& inputs, unsigned bit
   for (size_t i = 0; i < inputs.size(); ++i) *inputs[i].cell = (bits >> (inputs.size() - 1 - i)) & 1;
   std::vector<uint8_t> before = Written(written);
   for (uint64_t scan = 1; scan <= limitScans; ++scan) {
-    RunScan();
+    HeadlessScan();
     std::vector<uint8_t> after = Written(written);
     if (scan >= 2 && after == before && !TimerCounting()) return true;
     before = std::move(after);

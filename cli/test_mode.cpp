@@ -43,10 +43,10 @@ int RunScenario(const CliOptions& o, const std::string& file, const Scenario& s,
         InputsChanged();
         break;
       case StepKind::WaitSpan:
-        RunUntil(ControllerMicros() + step.amount);
+        HeadlessRunUntil(ControllerMicros() + step.amount);
         break;
       case StepKind::WaitScans:
-        RunScans(step.amount);
+        HeadlessScans(step.amount);
         break;
       case StepKind::Expect:
         for (const ScenarioItem& item : step.items) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "cli/headless_run.h"
 #include "core/fresh_program.h"
 #include "core/globals.h"
 #include "core/process_image.h"
@@ -33,6 +34,7 @@ void FreshState() {
 
   // The program and the controller.
   FreshProgram();
+  HeadlessRun = HeadlessRunState{};
   InitSimulatorFlags();
   MouseX = MouseY = 0;
   MouseL = MouseR = 0;
