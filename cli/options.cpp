@@ -27,38 +27,57 @@ enum OptionId : int {
   OptVcd,
 };
 
-const option LongOptions[] = {
-    {"check", no_argument, nullptr, OptCheck},     {"list", no_argument, nullptr, OptList},
-    {"run", no_argument, nullptr, OptRun},         {"table", no_argument, nullptr, OptTable},
-    {"test", no_argument, nullptr, OptTest},       {"help", no_argument, nullptr, OptHelp},
-    {"version", no_argument, nullptr, OptVersion}, {"json", no_argument, nullptr, OptJson},
-    {"csv", no_argument, nullptr, OptCsv},         {"flags", no_argument, nullptr, OptFlags},
-    {"heading", required_argument, nullptr, OptHeading},
-    {"set", required_argument, nullptr, OptSet},   {"scans", required_argument, nullptr, OptScans},
-    {"time", required_argument, nullptr, OptTime}, {"cycle", required_argument, nullptr, OptCycle},
-    {"vcd", required_argument, nullptr, OptVcd},   {nullptr, 0, nullptr, 0},
+// The modes an option serves, as a set.
+constexpr unsigned In(CliMode m) { return 1u << static_cast<unsigned>(m); }
+constexpr unsigned RunModes = In(CliMode::Run) | In(CliMode::Table) | In(CliMode::Test);
+
+// Every option of the command line, once: its name, whether it takes a
+// value, which mode it selects or which modes it serves. A new option is a
+// row here and a case in ParseCliOptions.
+struct OptionRow {
+  const char* name;
+  int argument;  // no_argument or required_argument
+  OptionId id;
+  CliMode selects;  // the mode the option selects, None for a setting
+  unsigned serves;  // for a setting: the modes it applies to
+};
+
+const OptionRow OptionTable[] = {
+    {"check", no_argument, OptCheck, CliMode::Check, 0},
+    {"list", no_argument, OptList, CliMode::List, 0},
+    {"run", no_argument, OptRun, CliMode::Run, 0},
+    {"table", no_argument, OptTable, CliMode::Table, 0},
+    {"test", no_argument, OptTest, CliMode::Test, 0},
+    {"help", no_argument, OptHelp, CliMode::Help, 0},
+    {"version", no_argument, OptVersion, CliMode::Version, 0},
+    {"json", no_argument, OptJson, CliMode::None, In(CliMode::Check) | In(CliMode::Run) | In(CliMode::Test)},
+    {"csv", no_argument, OptCsv, CliMode::None, In(CliMode::Table)},
+    {"flags", no_argument, OptFlags, CliMode::None, In(CliMode::Table)},
+    {"heading", required_argument, OptHeading, CliMode::None, In(CliMode::List)},
+    {"set", required_argument, OptSet, CliMode::None, In(CliMode::Run)},
+    {"scans", required_argument, OptScans, CliMode::None, In(CliMode::Run) | In(CliMode::Table)},
+    {"time", required_argument, OptTime, CliMode::None, In(CliMode::Run) | In(CliMode::Table)},
+    {"cycle", required_argument, OptCycle, CliMode::None, RunModes},
+    {"vcd", required_argument, OptVcd, CliMode::None, In(CliMode::Run) | In(CliMode::Test)},
+};
+constexpr size_t OptionCount = sizeof OptionTable / sizeof OptionTable[0];
+
+// The table as getopt_long reads it.
+struct LongOptionList {
+  option list[OptionCount + 1] = {};
+  LongOptionList() {
+    for (size_t i = 0; i < OptionCount; ++i)
+      list[i] = {OptionTable[i].name, OptionTable[i].argument, nullptr, OptionTable[i].id};
+  }
 };
 
 const char* ModeName(CliMode m) {
-  switch (m) {
-    case CliMode::Check:
-      return "--check";
-    case CliMode::List:
-      return "--list";
-    case CliMode::Run:
-      return "--run";
-    case CliMode::Table:
-      return "--table";
-    case CliMode::Test:
-      return "--test";
-    case CliMode::Help:
-      return "--help";
-    case CliMode::Version:
-      return "--version";
-    default:
-      return "";
-  }
+  for (const OptionRow& r : OptionTable)
+    if (r.selects == m && m != CliMode::None) return r.name;
+  return "";
 }
+
+std::string Dashed(const char* name) { return std::string("--") + name; }
 
 // An option as the messages quote it: up to its "=", shown safely.
 std::string OptionText(const char* arg) {
@@ -70,7 +89,7 @@ std::string OptionText(const char* arg) {
 
 bool SetMode(CliOptions* o, CliMode m, std::string* error) {
   if (o->mode != CliMode::None && o->mode != m) {
-    *error = std::string(ModeName(o->mode)) + " und " + ModeName(m) + " schließen einander aus";
+    *error = Dashed(ModeName(o->mode)) + " und " + Dashed(ModeName(m)) + " schließen einander aus";
     return false;
   }
   o->mode = m;
@@ -99,26 +118,17 @@ bool ReadInputList(const char* text, CliOptions* o, std::string* error) {
   return true;
 }
 
-// Which option belongs to which modes.
-struct OptionUse {
-  const char* name;
-  bool given;
-  std::vector<CliMode> modes;
-};
-
-bool ValidForMode(const CliOptions& o, const std::vector<OptionUse>& uses, std::string* error) {
-  for (const OptionUse& u : uses) {
-    if (!u.given) continue;
-    bool fits = false;
+// A setting given for a mode it does not serve is a slip worth naming.
+bool ValidForMode(const CliOptions& o, std::string* error) {
+  for (const OptionRow& r : OptionTable) {
+    if (r.selects != CliMode::None || (o.given & (1u << (r.id - OptCheck))) == 0) continue;
+    if ((r.serves & In(o.mode)) != 0) continue;
     std::string allowed;
-    for (CliMode m : u.modes) {
-      fits = fits || m == o.mode;
-      allowed += (allowed.empty() ? "" : ", ") + std::string(ModeName(m));
-    }
-    if (!fits) {
-      *error = std::string(u.name) + " gilt nur mit " + allowed;
-      return false;
-    }
+    for (const OptionRow& m : OptionTable)
+      if (m.selects != CliMode::None && (r.serves & In(m.selects)) != 0)
+        allowed += (allowed.empty() ? "" : ", ") + Dashed(m.name);
+    *error = Dashed(r.name) + " gilt nur mit " + allowed;
+    return false;
   }
   return true;
 }
@@ -128,7 +138,7 @@ bool CheckOperands(const CliOptions& o, std::string* error) {
   switch (o.mode) {
     case CliMode::Help:
     case CliMode::Version:
-      if (n > 0) *error = std::string(ModeName(o.mode)) + " nimmt keine Datei";
+      if (n > 0) *error = Dashed(ModeName(o.mode)) + " nimmt keine Datei";
       return n == 0;
     case CliMode::Check:
       if (n == 0) *error = "--check ohne Programmdatei";
@@ -138,7 +148,7 @@ bool CheckOperands(const CliOptions& o, std::string* error) {
       if (n > 2 && o.vcdGiven) *error = "--vcd mit mehr als einer Szenariodatei: jedes Szenario beginnt bei 0";
       return n >= 2 && !(n > 2 && o.vcdGiven);
     default:
-      if (n != 1) *error = std::string(ModeName(o.mode)) + (n == 0 ? " ohne Programmdatei" : " nimmt genau eine Programmdatei");
+      if (n != 1) *error = Dashed(ModeName(o.mode)) + (n == 0 ? " ohne Programmdatei" : " nimmt genau eine Programmdatei");
       return n == 1;
   }
 }
@@ -169,8 +179,10 @@ bool ParseCliOptions(int argc, char** argv, CliOptions* o, std::string* error) {
   optind = 0;  // a fresh scan, also when called more than once
   for (;;) {
     int longIndex = -1;
-    int c = getopt_long(argc, argv, ":h", LongOptions, &longIndex);
+    static const LongOptionList longOptions;
+    int c = getopt_long(argc, argv, ":h", longOptions.list, &longIndex);
     if (c == -1) break;
+    if (c >= OptCheck) o->given |= 1u << (c - OptCheck);
     uint64_t value;
     switch (c) {
       case OptCheck:
@@ -266,19 +278,7 @@ bool ParseCliOptions(int argc, char** argv, CliOptions* o, std::string* error) {
     *error = "--scans und --time schließen einander aus";
     return false;
   }
-  using M = CliMode;
-  std::vector<OptionUse> uses = {
-      {"--json", o->json, {M::Check, M::Run, M::Test}},
-      {"--csv", o->csv, {M::Table}},
-      {"--flags", o->flags, {M::Table}},
-      {"--heading", o->headingGiven, {M::List}},
-      {"--set", !o->setInputs.empty(), {M::Run}},
-      {"--scans", o->scansGiven, {M::Run, M::Table}},
-      {"--time", o->timeGiven, {M::Run, M::Table}},
-      {"--cycle", o->cycleGiven, {M::Run, M::Table, M::Test}},
-      {"--vcd", o->vcdGiven, {M::Run, M::Test}},
-  };
-  if (o->mode != M::Help && o->mode != M::Version && !ValidForMode(*o, uses, error)) return false;
+  if (o->mode != CliMode::Help && o->mode != CliMode::Version && !ValidForMode(*o, error)) return false;
   return CheckOperands(*o, error);
 }
 

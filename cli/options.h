@@ -22,6 +22,7 @@ enum class CliMode : uint8_t { None, Check, List, Run, Table, Test, Help, Versio
 
 struct CliOptions {
   CliMode mode = CliMode::None;
+  uint32_t given = 0;  // one bit per option of the table that was given
   bool json = false;
   bool csv = false;
   bool flags = false;
