@@ -67,14 +67,18 @@ void RunFirstGroup(int n) { RunFirst(n, Decoded[n]); }
 void RunSecondGroup(int n) { RunSecond(n, Decoded[n]); }
 
 void BeginRun() {
+  // The store cannot change while the run lasts: each line is read once.
+  DecodeProgram();
+  RestartRun();
+}
+
+void RestartRun() {
   ProcessImage.Accu1 = 0;
   ProcessImage.Accu2 = 0;
   LineCounter = 0;
   TickReading = 0;
   ProcessImage.AccuState = 0;
   ResetProcessImage();
-  // The store cannot change while the run lasts: each line is read once.
-  DecodeProgram();
   FindBracketTop();
   TimerPhaseBegin();
 }

@@ -13,6 +13,10 @@ extern uint16_t LineCounter;
 // LineCounter and the tick reading to 0, the process image reset, and the
 // program lines decoded.
 void BeginRun();
+// BeginRun for the program the last BeginRun decoded, unchanged since: the
+// same resets, the decoded lines kept. For a front end that runs one
+// program from its start many times over (a truth table's rows).
+void RestartRun();
 
 // Step 1: the line this step executes (LineCounter + 1).
 int NextLine();
