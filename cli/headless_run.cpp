@@ -33,7 +33,8 @@ uint32_t TicksAtMicros(uint64_t micros) {
 
 uint64_t ControllerMicros() { return HeadlessRun.scans * HeadlessRun.cycleMicros; }
 
-void StartHeadlessRun(uint64_t cycleMicros, VcdDump* dump) {
+namespace {
+void Begin(uint64_t cycleMicros, VcdDump* dump, bool decode) {
   HeadlessRun = HeadlessRunState{};
   HeadlessRun.cycleMicros = cycleMicros;
   HeadlessRun.dump = dump;
@@ -42,9 +43,17 @@ void StartHeadlessRun(uint64_t cycleMicros, VcdDump* dump) {
   // The clock stands at 0 before the run begins, so that the timer phase
   // takes its first reading from this run's clock.
   ControllerTicks = 0;
-  BeginRun();
+  if (decode)
+    BeginRun();
+  else
+    RestartRun();
   InputsChanged();
 }
+}  // namespace
+
+void StartHeadlessRun(uint64_t cycleMicros, VcdDump* dump) { Begin(cycleMicros, dump, true); }
+
+void RestartHeadlessRun(uint64_t cycleMicros) { Begin(cycleMicros, nullptr, false); }
 
 void HeadlessScan() {
   BeforeScan();

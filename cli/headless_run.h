@@ -26,6 +26,9 @@ extern HeadlessRunState HeadlessRun;
 // A fresh controller for the checked program in the store; dump (may be
 // null) is sampled at time 0 and after every scan.
 void StartHeadlessRun(uint64_t cycleMicros, VcdDump* dump = nullptr);
+// The same for the program of the last StartHeadlessRun, unchanged since,
+// without reading its lines again: the rows of a truth table.
+void RestartHeadlessRun(uint64_t cycleMicros);
 // One scan, from line 1 to "PE", at the controller time of its start.
 void HeadlessScan();
 // The controller time now: the scans completed times the cycle.

@@ -37,7 +37,10 @@ std::vector<uint8_t> Written(const std::vector<Column>& written) {
 // is counting down; false when the limit came first.
 bool RunRow(const CliOptions& o, const std::vector<Column>& inputs, unsigned bits,
             const std::vector<Column>& written, uint64_t limitScans) {
-  StartHeadlessRun(o.cycleMicros);
+  if (bits == 0)
+    StartHeadlessRun(o.cycleMicros);
+  else
+    RestartHeadlessRun(o.cycleMicros);
   for (size_t i = 0; i < inputs.size(); ++i) *inputs[i].cell = (bits >> (inputs.size() - 1 - i)) & 1;
   std::vector<uint8_t> before = Written(written);
   for (uint64_t scan = 1; scan <= limitScans; ++scan) {

@@ -125,3 +125,33 @@ TEST(HeadlessRun, EachRunStartsAfresh) {
   }
 }
 }  // namespace
+
+namespace {
+// Restarting without reading the lines again leaves the controller exactly
+// as a start that reads them, whatever the run before it did.
+TEST(HeadlessRun, ARestartIsAFreshStartOfTheSameProgram) {
+  LoadProgram({"U E 1", "ZV Z 1", "U E 2", "L KT 5", "SI T 2", "U T 2", "S M 3", "U(", "O E 3", ")", "= A 4",
+               "L Z 1", "T AB 0", "PE"});
+  auto runAndRecord = [](bool restart) {
+    if (restart)
+      RestartHeadlessRun(DefaultCycleMicros);
+    else
+      StartHeadlessRun(DefaultCycleMicros);
+    std::string trace;
+    for (int scan = 0; scan < 400; ++scan) {
+      ProcessImage.Input[1] = static_cast<uint8_t>(scan % 7 == 0);
+      ProcessImage.Input[2] = static_cast<uint8_t>(scan % 150 < 3);
+      ProcessImage.Input[3] = static_cast<uint8_t>(scan % 5 == 0);
+      HeadlessScan();
+      trace += std::to_string(ProcessImage.CounterValue[1]) + "," + std::to_string(ProcessImage.TimerValue[2]) +
+               "," + std::to_string(ProcessImage.Flag[3]) + "," + std::to_string(ProcessImage.Output[4]) + "," +
+               std::to_string(ProcessImage.Output[1]) + ";";
+    }
+    return trace;
+  };
+  std::string fresh = runAndRecord(false);
+  EXPECT_EQ(runAndRecord(true), fresh);
+  EXPECT_EQ(runAndRecord(true), fresh);
+  EXPECT_NE(fresh.find("1,"), std::string::npos);
+}
+}  // namespace
