@@ -92,6 +92,11 @@ const Case Cases[] = {
     {{"--run", "--set", "E1,e2", "gut.kvx"}, 0, "A10 = 1\nAkku1 = 0\nAkku2 = 0\n", ""},
     {{"--run", "falsch.kvx"}, 1, "", "falsch.kvx:2: Fehler 1: 'Operation' Fehlt\nfalsch.kvx:3: Fehler 5: Zahl zu groß\n"},
 
+    // List and table refuse what cannot run, like the others.
+    {{"--list", "fehlt.kvx"}, 1, "", "fehlt.kvx: Datei nicht gefunden\n"},
+    {{"--table", "falsch.kvx"}, 1, "", "falsch.kvx:2: Fehler 1: 'Operation' Fehlt\nfalsch.kvx:3: Fehler 5: Zahl zu groß\n"},
+    {{"--table", "--scans", "3", "--time", "1s", "gut.kvx"}, 2, "", "kalvex: --scans und --time schließen einander aus\n*"},
+
     // Test: expectations, and scenario files that are faulty.
     {{"--test", "gut.kvx", "ok.scn"}, 0, "", ""},
     {{"--test", "gut.kvx", "ok.scn", "miss.scn"}, 1, "miss.scn:4: erwartet A10=1, ist 0\n", ""},
