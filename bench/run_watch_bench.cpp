@@ -20,27 +20,13 @@
 #include <cstring>
 #include <string>
 
+#include "bench/process_cpu.h"
 #include "tests/harness/terminal_harness.h"
 #endif
 
 namespace {
 #ifdef KX_BENCH_WITH_TERMINAL
 using Clock = std::chrono::steady_clock;
-
-double CpuSecondsOf(pid_t pid) {
-  char path[64];
-  std::snprintf(path, sizeof path, "/proc/%d/stat", pid);
-  FILE* f = std::fopen(path, "r");
-  if (!f) return 0;
-  char line[1024] = {};
-  size_t got = std::fread(line, 1, sizeof line - 1, f);
-  std::fclose(f);
-  line[got] = 0;
-  const char* p = std::strrchr(line, ')');
-  unsigned long utime = 0, stime = 0;
-  if (p) std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime);
-  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
 
 const char TenLines[] = "ue1\r\n=a1\r\nue2\r\n=a2\r\nue3\r\non e4\r\n=m5\r\num5\r\n=a3\r\npe\r\n";
 

@@ -16,6 +16,8 @@
 #include <cstring>
 #include <string>
 
+#include "bench/process_cpu.h"
+
 namespace {
 using Clock = std::chrono::steady_clock;
 
@@ -81,20 +83,8 @@ struct RunningKalvex {
   void Send(const char* bytes) {
     if (write(master, bytes, std::strlen(bytes)) < 0) return;
   }
-  double CpuSeconds() const {
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/%d/stat", pid);
-    FILE* f = std::fopen(path, "r");
-    if (!f) return 0;
-    char line[1024] = {};
-    size_t got = std::fread(line, 1, sizeof line - 1, f);
-    std::fclose(f);
-    line[got] = 0;
-    const char* p = std::strrchr(line, ')');
-    unsigned long utime = 0, stime = 0;
-    if (p) std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime);
-    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-  }
+  double CpuSeconds() const { return CpuSecondsOf(pid); }
+
   ~RunningKalvex() {
     if (pid > 0) {
       kill(pid, SIGKILL);

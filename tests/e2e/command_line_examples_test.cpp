@@ -10,6 +10,7 @@
 
 #include "tests/e2e/command_line_support.h"
 #include "tests/harness/terminal_harness.h"
+#include "tests/example_gates.h"
 
 using cli_e2e::Example;
 using cli_e2e::Outcome;
@@ -43,24 +44,8 @@ TEST(CommandLineExamples, AWrongExpectationOfAnExampleFails) {
 // The truth tables of the combinational examples, row for row, against the
 // function their diagrams draw.
 TEST(CommandLineExamples, GatesGiveTheTablesTheirPagesShow) {
-  struct Gate {
-    const char* file;
-    int inputs;
-    std::function<int(const std::vector<int>&)> a10;  // e[1]..e[n]
-  };
-  const Gate gates[] = {
-      {"UND.KVX", 3, [](const std::vector<int>& e) { return e[1] & e[2] & e[3]; }},
-      {"ODER.KVX", 3, [](const std::vector<int>& e) { return e[1] | e[2] | e[3]; }},
-      {"KLAMO.KVX", 4, [](const std::vector<int>& e) { return (e[1] & e[2]) | (e[3] & e[4]); }},
-      {"KLAMOM.KVX", 4, [](const std::vector<int>& e) { return (e[1] & e[2]) | (e[3] & e[4]); }},
-      {"KLAMU.KVX", 4, [](const std::vector<int>& e) { return e[1] & (e[2] | e[3]) & e[4]; }},
-      {"KLAMUM.KVX", 4, [](const std::vector<int>& e) { return e[1] & (e[2] | e[3]) & e[4]; }},
-      {"UNDVODER.KVX", 6,
-       [](const std::vector<int>& e) { return (e[1] & e[2]) | (e[3] & e[4]) | (e[5] & e[6]); }},
-      {"ODERVUND.KVX", 4, [](const std::vector<int>& e) { return e[1] | ((e[2] | e[4]) & e[3]); }},
-  };
   Workspace w;
-  for (const Gate& g : gates) {
+  for (const ExampleGate& g : ExampleGates()) {
     Outcome o = w.Kalvex({"--table", "--csv", Example(g.file)});
     ASSERT_EQ(o.status, 0) << g.file << o.err;
     std::string header;

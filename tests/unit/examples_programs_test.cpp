@@ -20,6 +20,7 @@
 #include "platform/input.h"
 #include "tests/unit/help_support.h"
 #include "tests/unit/sim_support.h"
+#include "tests/example_gates.h"
 
 using namespace help_test;
 
@@ -173,30 +174,14 @@ TEST_F(ExamplePrograms, EveryFilePassesTheChecker) {
 }
 
 TEST_F(ExamplePrograms, GatesGiveTheirTruthTables) {
-  struct Case {
-    const char* name;
-    int inputs;
-    std::function<int(const std::vector<int>&)> expected;  // e[1]..e[n]
-  };
-  const Case cases[] = {
-      {"UND.KVX", 3, [](const std::vector<int>& e) { return e[1] & e[2] & e[3]; }},
-      {"ODER.KVX", 3, [](const std::vector<int>& e) { return e[1] | e[2] | e[3]; }},
-      {"KLAMO.KVX", 4, [](const std::vector<int>& e) { return (e[1] & e[2]) | (e[3] & e[4]); }},
-      {"KLAMOM.KVX", 4, [](const std::vector<int>& e) { return (e[1] & e[2]) | (e[3] & e[4]); }},
-      {"KLAMU.KVX", 4, [](const std::vector<int>& e) { return e[1] & (e[2] | e[3]) & e[4]; }},
-      {"KLAMUM.KVX", 4, [](const std::vector<int>& e) { return e[1] & (e[2] | e[3]) & e[4]; }},
-      {"UNDVODER.KVX", 6,
-       [](const std::vector<int>& e) { return (e[1] & e[2]) | (e[3] & e[4]) | (e[5] & e[6]); }},
-      {"ODERVUND.KVX", 4, [](const std::vector<int>& e) { return e[1] | ((e[2] | e[4]) & e[3]); }},
-  };
-  for (const Case& c : cases) {
+  for (const ExampleGate& c : ExampleGates()) {
     kxtest::FreshState();
-    ASSERT_TRUE(LoadCheckAndStart(c.name)) << c.name;
+    ASSERT_TRUE(LoadCheckAndStart(c.file)) << c.file;
     std::vector<int> table = TruthTable(c.inputs);
     for (int bits = 0; bits < (1 << c.inputs); ++bits) {
       std::vector<int> e(static_cast<size_t>(c.inputs) + 1);
       for (int i = 1; i <= c.inputs; ++i) e[static_cast<size_t>(i)] = (bits >> (i - 1)) & 1;
-      EXPECT_EQ(table[static_cast<size_t>(bits)], c.expected(e)) << c.name << " inputs " << bits;
+      EXPECT_EQ(table[static_cast<size_t>(bits)], c.a10(e)) << c.file << " inputs " << bits;
     }
   }
 }
