@@ -6,6 +6,7 @@
 #include "platform/pace.h"
 #include "sim/controller_clock.h"
 #include "sim/engine.h"
+#include "sim/plant_run.h"
 #include "sim/port_io.h"
 #include "sim/run_watch.h"
 #include "sim/run_screen.h"
@@ -54,7 +55,7 @@ bool ServeRunKey() {
     EndRunAtEsc();
     return false;
   }
-  if (!WatchKey(k)) HandleRunKey(k);
+  if (!WatchKey(k) && !PlantKey(k)) HandleRunKey(k);
   return true;
 }
 
@@ -65,7 +66,9 @@ bool ServeRunKey() {
 void RedrawRunScreen(uint64_t nowMicros) {
   bool lampsChanged = RefreshIo(ToggleCode);
   ToggleCode = 0;
-  if (PlatFrameDue(nowMicros) || lampsChanged) RefreshTimerPanel();
+  bool frame = PlatFrameDue(nowMicros) || lampsChanged;
+  if (frame && PanelShown()) RefreshTimerPanel();
+  PlantRedraw(frame);
 }
 
 // After the last line of a scan, or PollEverySteps steps into a long one.
@@ -113,6 +116,7 @@ void StartRun() {
   PortWriteOutputs(0);
   DrawInputArrow();
   DrawTimerPanel();
+  PlantsStartRun();
   ScrCursorOff();
   MouseShow();
   ToggleCode = 0;
@@ -124,8 +128,11 @@ void StartRun() {
 namespace {
 // One step, the port exchanged before it; true when it reaches a poll point.
 bool StepToPoll(bool& scanEnded) {
-  if (LineCounter == 0) FollowTimer(scanStart);
+  bool scanStarts = LineCounter == 0;
+  if (scanStarts) FollowTimer(scanStart);
   ExchangePort();
+  // The plant's sensors first, so that a forced input wins over them too.
+  if (scanStarts) PlantScan();
   WatchAfterExchange();
   int n = LineCounter + 1;
   scanEnded = StepLine();
@@ -154,7 +161,10 @@ bool RunToPollPoint() {
   }
   // Otherwise nothing outside the engine happens between poll points: the
   // steps run in one call.
-  if (LineCounter == 0) FollowTimer(scanStart);
+  if (LineCounter == 0) {
+    FollowTimer(scanStart);
+    PlantScan();
+  }
   stepsToPoll -= WatchRunSteps(stepsToPoll);
   scanEnded = LineCounter == 0;
   return ServePollPoint(scanEnded);

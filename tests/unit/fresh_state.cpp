@@ -15,6 +15,7 @@
 #include "sim/controller_clock.h"
 #include "sim/engine.h"
 #include "sim/forcing.h"
+#include "sim/plant_run.h"
 #include "sim/run_screen.h"
 #include "sim/status_column.h"
 #include "sim/stepping.h"
@@ -47,6 +48,7 @@ void FreshState() {
   ResetStepping();
   ResetForcing();
   ResetStatusColumn();
+  ShownPlant = 0;
   InputPointer = 0;
   ToggleCode = 0;
   PanelFirst = 1;

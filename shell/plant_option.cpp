@@ -1,0 +1,35 @@
+#include "shell/plant_option.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "plants/plant.h"
+#include "sim/plant_run.h"
+
+namespace {
+void Usage(const char* name) {
+  if (name != nullptr) std::fprintf(stderr, "kalvex: keine Anlage namens \"%s\"\n", name);
+  std::fprintf(stderr, "Aufruf: kalvex --plant ANLAGE DATEI\nAnlagen:");
+  for (int i = 0; i < PlantCount; ++i) {
+    const Text& n = PlantTable[i]->name;
+    std::fprintf(stderr, " %.*s", n.len, reinterpret_cast<const char*>(n.ch));
+  }
+  std::fprintf(stderr, "\n");
+}
+}  // namespace
+
+PlantOption TakePlantOption(int argc, char** argv, const char** file) {
+  if (argc < 2 || std::strcmp(argv[1], "--plant") != 0) return PlantOption::None;
+  if (argc != 4) {
+    Usage(nullptr);
+    return PlantOption::Wrong;
+  }
+  int plant = PlantByName(argv[2]);
+  if (plant < 0) {
+    Usage(argv[2]);
+    return PlantOption::Wrong;
+  }
+  ShownPlant = static_cast<uint8_t>(plant + 1);
+  *file = argv[3];
+  return PlantOption::Run;
+}
