@@ -57,17 +57,6 @@ void ShowPlant(const PlantKind& p) {
   pictureStale = false;
 }
 
-void Cycle() {
-  ShownPlant = static_cast<uint8_t>((ShownPlant + 1) % (PlantCount + 1));
-  const PlantKind* p = Connected();
-  if (p == nullptr) {
-    ShowPanel();
-    return;
-  }
-  Fresh(*p);
-  ShowPlant(*p);
-}
-
 // A sensor input's label as the image has it, whatever a key or a click
 // drew there in between.
 void RedrawSensorLabels(const PlantKind& p) {
@@ -87,6 +76,28 @@ void RedrawSensorLabels(const PlantKind& p) {
     MouseShow();
   }
 }
+// A plant taken away leaves its sensor inputs at 0, as a machine that is
+// unplugged does.
+void Unplug(const PlantKind& p) {
+  for (int n = 1; n <= IoCount; ++n)
+    if ((p.sensors & (1u << n)) != 0) ProcessImage.Input[n] = 0;
+}
+
+void Cycle() {
+  if (const PlantKind* old = Connected()) {
+    Unplug(*old);
+    RedrawSensorLabels(*old);
+  }
+  ShownPlant = static_cast<uint8_t>((ShownPlant + 1) % (PlantCount + 1));
+  const PlantKind* p = Connected();
+  if (p == nullptr) {
+    ShowPanel();
+    return;
+  }
+  Fresh(*p);
+  ShowPlant(*p);
+}
+
 }  // namespace
 
 bool PanelShown() { return Connected() == nullptr; }
