@@ -1,6 +1,7 @@
 // Kalvex: editor, checker and simulator for instruction-list programs.
 #include "cli/command_line.h"
 #include "cli/options.h"
+#include "core/store.h"
 #include "platform/session.h"
 #include "shell/commands.h"
 #include "shell/main_program.h"
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
   SessionOnHangup(Rescue);
   SetCommandLineArg(file);
   Startup();
-  if (plant == PlantOption::Run) RunProgram();
+  // A file that could not be loaded leaves the editor as "kalvex FILE"
+  // leaves it, with nothing to run.
+  if (plant == PlantOption::Run && EditorState.Named == 1) RunProgram();
   MainLoop();
 }

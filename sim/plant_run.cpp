@@ -22,6 +22,8 @@ constexpr uint8_t ScanDown = 80;
 constexpr uint32_t MostTicksPerScan = 182;
 
 uint32_t lastTicks = 0;
+// The sensor inputs as the plant last wrote them (index n: E n).
+uint8_t sensed[IoCount + 1];
 bool clockSeen = false;
 bool pictureStale = false;
 uint8_t handWasDown = 0;
@@ -119,7 +121,15 @@ void PlantScan() {
   lastTicks = ControllerTicks;
   clockSeen = true;
   p->step(ticks);
+  for (int n = 1; n <= IoCount; ++n) sensed[n] = ProcessImage.Input[n];
   pictureStale = true;
+}
+
+void PlantHoldSensors() {
+  const PlantKind* p = Connected();
+  if (p == nullptr || !clockSeen) return;
+  for (int n = 1; n <= IoCount; ++n)
+    if ((p->sensors & (1u << n)) != 0) ProcessImage.Input[n] = sensed[n];
 }
 
 bool PlantKey(uint8_t k) {

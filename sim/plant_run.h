@@ -20,6 +20,9 @@ void PlantsStartRun();
 // the connected plant moves on by the controller ticks since the last scan
 // and writes its sensors (they win over the keyboard and the port).
 void PlantScan();
+// After the port has read E1..E5 within a scan: the plant's sensors among
+// them go back to what the plant wrote.
+void PlantHoldSensors();
 // Keys of the plants, from the key code k of a step: F4 cycles, F3 is the
 // hand of the plant shown, Up and Down do nothing while the panel is
 // hidden. True when the key was taken (its scan code read).

@@ -33,7 +33,10 @@ uint64_t PaceScan() {
 
 // Outputs A1..A8 out, E1..E5 in, in every step while the port is switched on.
 void ExchangePort() {
-  if (PortOn == 1) PortExchange();
+  if (PortOn == 1) {
+    PortExchange();
+    PlantHoldSensors();
+  }
 }
 
 // The controller's clock follows the DOS timer while the run screen runs,
