@@ -130,9 +130,13 @@ bool StartRunScreen(benchmark::State& state, RunningKalvex& k, const std::string
 // CPU time of a running program per second of wall time. A scan shorter
 // than the minimum scan time of 1 ms waits out the rest, so for the
 // 4000-line program the share also tells the scan time (share x 1 ms).
-void RunScreenCpu(benchmark::State& state, const std::string& program) {
+void RunScreenCpu(benchmark::State& state, const std::string& program, const char* keys = nullptr) {
   RunningKalvex k;
   if (!StartRunScreen(state, k, program)) return;
+  if (keys != nullptr) {
+    k.Send(keys);
+    k.Drain(300);
+  }
   double cpu = 0, wall = 0;
   for (auto _ : state) {
     double c0 = k.CpuSeconds();
@@ -151,6 +155,13 @@ void BM_RunScreenCpu4000Lines(benchmark::State& state) {
   RunScreenCpu(state, FourThousandLines("ue1\r\n=a1\r\npe\r\n"));
 }
 BENCHMARK(BM_RunScreenCpu4000Lines)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// The tank's solution program with the tank shown (F4 twice): the plant
+// steps every scan and its picture changes with every tick.
+void BM_RunScreenCpuTankShown(benchmark::State& state) {
+  RunScreenCpu(state, "une1\r\nsa1\r\nra2\r\nue2\r\nra1\r\nsa2\r\npe\r\n", "\x1bOS\x1bOS");
+}
+BENCHMARK(BM_RunScreenCpuTankShown)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // Space under E1 until the terminal receives the lit label of A1 (row 20,
 // column 6 in terminal terms), for U E 1 / = A 1 and for a 4000-line program
