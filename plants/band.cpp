@@ -6,14 +6,14 @@
 #include "core/process_image.h"
 #include "plants/plant.h"
 
+namespace {
 // Places on the belt, the barrier's place, the ticks per place while the
 // belt runs, and the ticks between two parts from the feeder.
-inline constexpr int BeltPlaces = 26;
-inline constexpr int BarrierPlace = 13;
-inline constexpr int TicksPerPlace = 2;
-inline constexpr int FeedInterval = 30;
+constexpr int BeltPlaces = 26;
+constexpr int BarrierPlace = 13;
+constexpr int TicksPerPlace = 2;
+constexpr int FeedInterval = 30;
 
-namespace {
 uint32_t parts = 0;  // bit i: a part on place i
 bool feeding = false;
 int feedWait = 0;

@@ -5,14 +5,14 @@
 #include "core/process_image.h"
 #include "plants/plant.h"
 
-// The level in litres; the switches and the rates per controller tick.
-inline constexpr int TankCapacity = 200;
-inline constexpr int TankLowMark = 40;
-inline constexpr int TankHighMark = 160;
-inline constexpr int TankInflow = 2;
-inline constexpr int TankOutflow = 2;
-
 namespace {
+// The level in litres; the switches and the rates per controller tick.
+constexpr int TankCapacity = 200;
+constexpr int TankLowMark = 40;
+constexpr int TankHighMark = 160;
+constexpr int TankInflow = 2;
+constexpr int TankOutflow = 2;
+
 int level = 0;
 uint8_t fault = 0;
 

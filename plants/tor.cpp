@@ -7,12 +7,12 @@
 #include "core/process_image.h"
 #include "plants/plant.h"
 
+namespace {
 // Ticks from closed to open, one step of the door per tick; the barrier
 // watches the lowest part of the opening.
-inline constexpr int DoorTravel = 60;
-inline constexpr int BarrierZone = 6;
+constexpr int DoorTravel = 60;
+constexpr int BarrierZone = 6;
 
-namespace {
 int position = 0;  // 0 closed .. DoorTravel open
 bool blocked = false;
 // E6 as the last step wrote it: the program has had a scan to see it.
