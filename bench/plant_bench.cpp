@@ -6,9 +6,9 @@
 #include <string>
 
 #include "core/process_image.h"
-#include "platform/platform.h"
 #include "plants/plant.h"
 #include "plants/plant_view.h"
+#include "platform/platform.h"
 
 namespace {
 void PlantScanAndPicture(benchmark::State& state) {

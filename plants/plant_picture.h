@@ -18,13 +18,13 @@ inline constexpr int SceneRows = 7;
 inline constexpr int SceneCols = 33;
 
 // PC colours of the pictures (background * 16 + foreground).
-inline constexpr uint8_t SceneAttr = 0x1F;     // white on blue, as the panel
-inline constexpr uint8_t SceneDim = 0x18;      // dark grey on blue: a lamp off
-inline constexpr uint8_t SceneRed = 0x1C;      // light red on blue
-inline constexpr uint8_t SceneYellow = 0x1E;   // yellow on blue
-inline constexpr uint8_t SceneGreen = 0x1A;    // light green on blue
-inline constexpr uint8_t SceneCyan = 0x1B;     // light cyan on blue
-inline constexpr uint8_t FaultAttr = 0x4F;     // white on red
+inline constexpr uint8_t SceneAttr = 0x1F;    // white on blue, as the panel
+inline constexpr uint8_t SceneDim = 0x18;     // dark grey on blue: a lamp off
+inline constexpr uint8_t SceneRed = 0x1C;     // light red on blue
+inline constexpr uint8_t SceneYellow = 0x1E;  // yellow on blue
+inline constexpr uint8_t SceneGreen = 0x1A;   // light green on blue
+inline constexpr uint8_t SceneCyan = 0x1B;    // light cyan on blue
+inline constexpr uint8_t FaultAttr = 0x4F;    // white on red
 
 struct PictureCell {
   uint8_t ch;

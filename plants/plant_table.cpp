@@ -21,7 +21,8 @@ int PlantByName(const char* name) {
   for (int i = 0; i < PlantCount; ++i) {
     const Text& n = PlantTable[i]->name;
     int k = 0;
-    while (k < n.len && name[k] != '\0' && UpperChar(static_cast<uint8_t>(name[k])) == UpperChar(n.ch[k])) ++k;
+    while (k < n.len && name[k] != '\0' && UpperChar(static_cast<uint8_t>(name[k])) == UpperChar(n.ch[k]))
+      ++k;
     if (k == n.len && name[k] == '\0') return i;
   }
   return -1;

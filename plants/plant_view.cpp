@@ -33,7 +33,8 @@ void PlantViewShow(const PlantKind& plant) {
         MouseHide();
         hidden = true;
       }
-      ScrPutCellAt(static_cast<uint8_t>(PictureLeft + c), static_cast<uint8_t>(PictureTop + r), n.ch, n.attr, 0, 1);
+      ScrPutCellAt(static_cast<uint8_t>(PictureLeft + c), static_cast<uint8_t>(PictureTop + r), n.ch, n.attr,
+                   0, 1);
       s = n;
     }
   shownValid = true;

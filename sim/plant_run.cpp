@@ -78,6 +78,7 @@ void RedrawSensorLabels(const PlantKind& p) {
     MouseShow();
   }
 }
+
 // A plant taken away leaves its sensor inputs at 0, as a machine that is
 // unplugged does.
 void Unplug(const PlantKind& p) {
@@ -99,7 +100,6 @@ void Cycle() {
   Fresh(*p);
   ShowPlant(*p);
 }
-
 }  // namespace
 
 bool PanelShown() { return Connected() == nullptr; }

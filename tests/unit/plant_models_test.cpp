@@ -17,8 +17,8 @@ constexpr uint32_t Bit(int n) { return 1u << n; }
 struct Row {
   uint32_t outputs;  // A n on for bit n, all others off
   uint32_t ticks;
-  bool hand;         // the user's hand before the step
-  uint32_t inputs;   // the sensor inputs expected on (bit n: E n)
+  bool hand;        // the user's hand before the step
+  uint32_t inputs;  // the sensor inputs expected on (bit n: E n)
   uint8_t fault;
 };
 

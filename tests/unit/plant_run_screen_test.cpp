@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "core/globals.h"
+#include "plants/plant.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/parport.h"
 #include "platform/video.h"
-#include "plants/plant.h"
 #include "sim/plant_run.h"
 #include "sim/run_screen.h"
 #include "tests/e2e/run_screen_layout.h"
