@@ -5,6 +5,7 @@
 #include "core/store.h"
 #include "sim/controller_clock.h"
 #include "sim/engine.h"
+#include "sim/plant_run.h"
 
 HeadlessRunState HeadlessRun;
 
@@ -14,11 +15,12 @@ namespace {
 // follow the real clock instead, and that choice belongs in this function.
 void MoveClock() { ControllerTicks = TicksAtMicros(ControllerMicros()); }
 
-// Before each scan the outputs of the last one are final and the inputs for
-// the next may still change: the place where a plant model answers the
-// outputs with its sensors and where a Modbus server reads and writes the
-// image. Each is a plain call added here; the loop needs nothing else.
-void BeforeScan() {}
+// Before each scan, with the clock at the scan's time, the outputs of the
+// last one are final and the inputs for the next may still change: the
+// place where a plant model answers the outputs with its sensors and where
+// a Modbus server reads and writes the image. Each is a plain call added
+// here; the loop needs nothing else.
+void BeforeScan() { PlantScan(); }
 
 // After each scan: the outputs the scan wrote, at the time it ended.
 void AfterScan() {
@@ -56,8 +58,8 @@ void StartHeadlessRun(uint64_t cycleMicros, VcdDump* dump) { Begin(cycleMicros, 
 void RestartHeadlessRun(uint64_t cycleMicros) { Begin(cycleMicros, nullptr, false); }
 
 void HeadlessScan() {
-  BeforeScan();
   MoveClock();
+  BeforeScan();
   // A scan is at most the whole store; the steps stop after "PE", where
   // the line counter returns to 0.
   do RunSteps(MaxLines);

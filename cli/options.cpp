@@ -6,6 +6,8 @@
 
 #include "cli/durations.h"
 #include "cli/operand_names.h"
+#include "cli/output.h"
+#include "plants/plant.h"
 
 namespace {
 enum OptionId : int {
@@ -25,6 +27,7 @@ enum OptionId : int {
   OptTime,
   OptCycle,
   OptVcd,
+  OptPlant,
 };
 
 // The modes an option serves, as a set.
@@ -59,6 +62,7 @@ const OptionRow OptionTable[] = {
     {"time", required_argument, OptTime, CliMode::None, In(CliMode::Run) | In(CliMode::Table)},
     {"cycle", required_argument, OptCycle, CliMode::None, RunModes},
     {"vcd", required_argument, OptVcd, CliMode::None, In(CliMode::Run) | In(CliMode::Test)},
+    {"plant", required_argument, OptPlant, CliMode::None, In(CliMode::Run) | In(CliMode::Test)},
 };
 constexpr size_t OptionCount = sizeof OptionTable / sizeof OptionTable[0];
 
@@ -255,6 +259,15 @@ bool ParseCliOptions(int argc, char** argv, CliOptions* o, std::string* error) {
         o->vcdGiven = true;
         o->vcdPath = optarg;
         break;
+      case OptPlant:
+        o->plant = PlantByName(optarg);
+        if (o->plant < 0) {
+          *error = "--plant: keine Anlage '" + OptionText(optarg) + "' (";
+          for (int i = 0; i < PlantCount; ++i) *error += (i > 0 ? ", " : "") + Utf8Of(PlantTable[i]->name);
+          *error += ")";
+          return false;
+        }
+        break;
       case ':':
         *error = "Option " + OptionText(argv[optind - 1]) + " braucht einen Wert";
         return false;
@@ -286,12 +299,13 @@ std::string UsageHint() { return "Aufruf: kalvex --help zeigt alle Optionen.\n";
 
 std::string UsageText() {
   return "Aufruf: kalvex [DATEI]\n"
+         "        kalvex --plant ANLAGE DATEI\n"
          "        kalvex --check [--json] DATEI...\n"
          "        kalvex --list [--heading TEXT] DATEI\n"
          "        kalvex --run [--set E1,E3] [--scans N | --time ZEIT] [--cycle ZEIT] [--json]\n"
-         "                     [--vcd VCD] DATEI\n"
+         "                     [--vcd VCD] [--plant ANLAGE] DATEI\n"
          "        kalvex --table [--flags] [--csv] [--scans N | --time ZEIT] [--cycle ZEIT] DATEI\n"
-         "        kalvex --test [--cycle ZEIT] [--json] [--vcd VCD] DATEI SZENARIO...\n"
+         "        kalvex --test [--cycle ZEIT] [--json] [--vcd VCD] [--plant ANLAGE] DATEI SZENARIO...\n"
          "        kalvex --help | --version\n"
          "\n"
          "Ohne Option öffnet kalvex die Programmdatei DATEI im Editor; kalvex -- DATEI\n"
@@ -313,6 +327,10 @@ std::string UsageText() {
          "  --cycle ZEIT  Dauer eines Zyklus in Steuerungszeit (1ms)\n"
          "  --json      eine JSON-Zeile je Befund, bei --run der Endzustand als JSON\n"
          "  --vcd VCD   schreibt den Verlauf als Value Change Dump (GTKWave, PulseView)\n"
+         "  --plant ANLAGE  die Anlage Ampel, Tank, Tor oder Band antwortet mit ihren\n"
+         "              Sensoren; eine Störung der Anlage ist ein Fehler (Exit-Status 1).\n"
+         "              Allein (kalvex --plant ANLAGE DATEI) läuft DATEI gleich im Editor\n"
+         "              mit der Anlage auf dem Bildschirm\n"
          "\n"
          "ZEIT ist eine Zahl mit Einheit: 250us, 600ms, 2.5s. Die Steuerungszeit ist\n"
          "simuliert: jeder Zyklus dauert --cycle, ein Zeitschritt 1/18,2 s davon.\n"

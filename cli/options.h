@@ -29,6 +29,7 @@ struct CliOptions {
   bool headingGiven = false;
   std::string heading;
   std::vector<int> setInputs;  // --set: the inputs switched on
+  int plant = -1;              // --plant: its index in the plant table
   bool scansGiven = false;
   uint64_t scans = 0;
   bool timeGiven = false;

@@ -1,11 +1,13 @@
 #include "cli/headless_run.h"
 #include "cli/modes.h"
 #include "cli/output.h"
+#include "cli/plant_report.h"
 #include "cli/program_check.h"
 #include "cli/program_facts.h"
 #include "cli/run_report.h"
 #include "cli/vcd.h"
 #include "core/process_image.h"
+#include "sim/plant_run.h"
 
 // The inputs of --set are on from the first scan; the run lasts one scan
 // unless --scans or --time says otherwise.
@@ -19,6 +21,7 @@ int RunMode(const CliOptions& o) {
     return ExitUsage;
   }
   StartHeadlessRun(o.cycleMicros, &vcd);
+  PlantConnect(o.plant);
   for (int k : o.setInputs) ProcessImage.Input[k] = 1;
   InputsChanged();
   if (o.timeGiven)
@@ -30,5 +33,11 @@ int RunMode(const CliOptions& o) {
     return ExitFault;
   }
   Out(o.json ? StateJson(path) : StateText());
-  return ExitRight;
+  // The plant looks at the outputs of the last scan without moving on; a
+  // fault follows the state: the program failed its machine.
+  PlantScan();
+  std::string fault = o.json ? PlantFaultJson(path, 0) : PlantFaultText();
+  if (fault.empty()) return ExitRight;
+  Out(fault + "\n");
+  return ExitFault;
 }

@@ -4,12 +4,14 @@
 #include "cli/json.h"
 #include "cli/modes.h"
 #include "cli/output.h"
+#include "cli/plant_report.h"
 #include "cli/program_check.h"
 #include "cli/program_facts.h"
 #include "cli/program_input.h"
 #include "cli/scenario.h"
 #include "cli/vcd.h"
 #include "core/process_image.h"
+#include "sim/plant_run.h"
 
 namespace {
 // A scenario is a small text; anything larger is no scenario.
@@ -35,6 +37,8 @@ std::string MissJson(const std::string& file, int line, const ScenarioItem& item
 int RunScenario(const CliOptions& o, const std::string& file, const Scenario& s, VcdDump* vcd) {
   int misses = 0;
   StartHeadlessRun(o.cycleMicros, vcd);
+  PlantConnect(o.plant);
+  bool faultTold = false;
   for (const ScenarioStep& step : s.steps) {
     switch (step.kind) {
       case StepKind::Set:
@@ -56,6 +60,16 @@ int RunScenario(const CliOptions& o, const std::string& file, const Scenario& s,
           Out(o.json ? MissJson(file, step.line, item, actual) : MissText(file, step.line, item, actual));
         }
         break;
+    }
+    // A plant's fault counts once, at the step during which it came; it
+    // looks at the outputs of the last scan of a wait without moving on.
+    if (step.kind == StepKind::WaitSpan || step.kind == StepKind::WaitScans) PlantScan();
+    if (!faultTold && PlantFault() != 0) {
+      faultTold = true;
+      ++misses;
+      Out((o.json ? PlantFaultJson(file, step.line)
+                  : file + ":" + std::to_string(step.line) + ": " + PlantFaultText()) +
+          "\n");
     }
   }
   return misses;

@@ -8,7 +8,7 @@
 
 namespace {
 void Usage(const char* name) {
-  if (name != nullptr) std::fprintf(stderr, "kalvex: keine Anlage namens \"%s\"\n", name);
+  std::fprintf(stderr, "kalvex: keine Anlage namens \"%s\"\n", name);
   std::fprintf(stderr, "Aufruf: kalvex --plant ANLAGE DATEI\nAnlagen:");
   for (int i = 0; i < PlantCount; ++i) {
     const Text& n = PlantTable[i]->name;
@@ -19,11 +19,8 @@ void Usage(const char* name) {
 }  // namespace
 
 PlantOption TakePlantOption(int argc, char** argv, const char** file) {
-  if (argc < 2 || std::strcmp(argv[1], "--plant") != 0) return PlantOption::None;
-  if (argc != 4) {
-    Usage(nullptr);
-    return PlantOption::Wrong;
-  }
+  // Any other command line with --plant is the headless modes' to read.
+  if (argc != 4 || std::strcmp(argv[1], "--plant") != 0 || argv[3][0] == '-') return PlantOption::None;
   int plant = PlantByName(argv[2]);
   if (plant < 0) {
     Usage(argv[2]);

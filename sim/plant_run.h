@@ -18,7 +18,8 @@ bool PanelShown();
 void PlantsStartRun();
 // Once per scan, before its first line and after the inputs are exchanged:
 // the connected plant moves on by the controller ticks since the last scan
-// and writes its sensors (they win over the keyboard and the port).
+// and writes its sensors (they win over the keyboard and the port). With
+// the clock where it was, the plant only looks at the outputs.
 void PlantScan();
 // After the port has read E1..E5 within a scan: the plant's sensors among
 // them go back to what the plant wrote.

@@ -162,14 +162,11 @@ TEST(PlantRun, PlantOptionRunsTheProgramWithThePlantShown) {
 }
 
 TEST(PlantRun, PlantOptionRefusesAnUnknownPlant) {
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--plant", "kran", "X.KVX"}, {"--plant", "tank"}}) {
-    Terminal t;
-    t.Start("kalvex", {.args = args});
-    ASSERT_TRUE(t.WaitExit());
-    EXPECT_EQ(t.ExitCode(), 2);
-    EXPECT_NE(t.Output().find("Aufruf: kalvex --plant ANLAGE DATEI"), std::string::npos) << t.Output();
-    EXPECT_NE(t.Output().find("Ampel Tank Tor Band"), std::string::npos) << t.Output();
-  }
+  Terminal t;
+  t.Start("kalvex", {.args = {"--plant", "kran", "X.KVX"}});
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 2);
+  EXPECT_NE(t.Output().find("Aufruf: kalvex --plant ANLAGE DATEI"), std::string::npos) << t.Output();
+  EXPECT_NE(t.Output().find("Ampel Tank Tor Band"), std::string::npos) << t.Output();
 }
 }  // namespace
