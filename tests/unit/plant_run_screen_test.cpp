@@ -13,6 +13,7 @@
 #include "sim/run_screen.h"
 #include "tests/e2e/run_screen_layout.h"
 #include "tests/unit/sim_support.h"
+#include "tests/unit/sim_watch_support.h"
 
 namespace {
 constexpr uint8_t ScanF4 = 62;
@@ -110,5 +111,31 @@ TEST_F(PlantRunScreen, F4ThroughEveryPlantGivesBackTheStartScreen) {
       if ((Ch(r, c) != s.ch[r][c] || Attr(r, c) != s.attr[r][c]) && ++wrong <= 10)
         ADD_FAILURE() << "row " << r << " col " << c;
   for (int n = 1; n <= IoCount; ++n) EXPECT_EQ(ProcessImage.Input[n], 0) << n;
+}
+}  // namespace
+
+namespace {
+// The plant lives on the controller's clock: paused, it stands; each
+// stepped scan moves it by one tick. The status column stands beside it.
+TEST_F(PlantRunScreen, PauseHoldsThePlantAndOneScanMovesItOneTick) {
+  LoadProgram({"UN E 4", "= A 1", "PE"});
+  ShownPlant = static_cast<uint8_t>(PlantByName("Tor") + 1);
+  StartRun();
+  Polls(2);
+  watch::Press(watch::F6);
+  ASSERT_TRUE(ExecutionHeld());
+  PlatScriptTicks(30);  // real time passes while the run is held
+  Polls(5);
+  EXPECT_EQ(ProcessImage.Input[5], 1);  // the door has not moved
+  // The door needs 60 ticks from the bottom to the top: 60 stepped scans.
+  for (int scan = 1; scan < 60; ++scan) watch::StepOneScan();
+  EXPECT_EQ(ProcessImage.Input[5], 0);
+  EXPECT_EQ(ProcessImage.Input[4], 0);
+  watch::StepOneScan();
+  EXPECT_EQ(ProcessImage.Input[4], 1);
+  watch::Press(watch::F5);
+  EXPECT_TRUE(Shows("Tor"));
+  EXPECT_EQ(Ch(9, 40), 201);  // the status column's frame beside the plant
+  EXPECT_EQ(PlantFault(), 0);
 }
 }  // namespace
