@@ -139,3 +139,23 @@ TEST_F(PlantRunScreen, PauseHoldsThePlantAndOneScanMovesItOneTick) {
   EXPECT_EQ(PlantFault(), 0);
 }
 }  // namespace
+
+namespace {
+// A forced input is the user's word against a plant's sensor too.
+TEST_F(PlantRunScreen, AForcedInputWinsOverTheSensor) {
+  LoadProgram({"U E 5", "= A 2", "PE"});
+  ShownPlant = static_cast<uint8_t>(PlantByName("Tor") + 1);
+  StartRun();
+  Polls(2);
+  EXPECT_EQ(ProcessImage.Output[2], 1);  // the door is shut: E5
+  for (int i = 0; i < 4; ++i) watch::Press(watch::Right);
+  watch::Press(watch::F9);  // forced 1
+  watch::Press(watch::F9);  // forced 0
+  Polls(3);
+  EXPECT_EQ(ProcessImage.Input[5], 0);
+  EXPECT_EQ(ProcessImage.Output[2], 0);
+  watch::Press(watch::F9);  // not forced: the plant's again
+  Polls(3);
+  EXPECT_EQ(ProcessImage.Input[5], 1);
+}
+}  // namespace
