@@ -1,7 +1,12 @@
 // Kalvex: editor, checker and simulator for instruction-list programs.
+#include <cstdio>
+#include <string>
+
 #include "cli/command_line.h"
 #include "cli/options.h"
 #include "core/store.h"
+#include "modbus/modbus_options.h"
+#include "modbus/modbus_server.h"
 #include "platform/session.h"
 #include "shell/commands.h"
 #include "shell/main_program.h"
@@ -10,9 +15,30 @@
 
 namespace {
 void Rescue() { WriteRecoveryFile(); }
+
+// The Modbus server starts before the terminal is taken, so that a port
+// that cannot be had is reported on the terminal as it is and nothing of
+// the screen appears. Its options leave the command line; what remains
+// chooses the front end as before. Answers the exit status to end with,
+// or -1 to go on.
+int StartModbus(int* argc, char** argv) {
+  ModbusSettings settings;
+  std::string error;
+  if (!TakeModbusOptions(argc, argv, &settings, &error)) {
+    std::fprintf(stderr, "kalvex: %s\n", error.c_str());
+    return 2;
+  }
+  if (settings.enabled && !ModbusStart(settings, &error)) {
+    std::fprintf(stderr, "kalvex: Modbus-Server auf %s:%u nicht möglich: %s\n", settings.host.c_str(),
+                 static_cast<unsigned>(settings.port), error.c_str());
+    return 1;
+  }
+  return -1;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (int status = StartModbus(&argc, argv); status >= 0) return status;
   // "kalvex --plant NAME FILE" is the editor running FILE with a plant; any
   // other option makes kalvex work without a terminal; without one it is
   // the editor on the file named first.

@@ -1,5 +1,6 @@
 #include "core/globals.h"
 #include "core/store.h"
+#include "modbus/modbus_server.h"
 #include "platform/clock.h"
 #include "platform/video.h"
 #include "shell/commands.h"
@@ -262,6 +263,10 @@ bool MainLoopPass() {
 }
 
 void MainLoop() {
-  for (;;)
+  for (;;) {
+    // Between runs a Modbus client reads the image as the last run left
+    // it; it does not change until the next run.
+    ModbusServeAt(PlatMonotonicMicros(), false);
     if (!MainLoopPass()) KbdIdle();
+  }
 }

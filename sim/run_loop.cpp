@@ -6,6 +6,7 @@
 #include "platform/pace.h"
 #include "sim/controller_clock.h"
 #include "sim/engine.h"
+#include "sim/modbus_run.h"
 #include "sim/plant_run.h"
 #include "sim/port_io.h"
 #include "sim/run_watch.h"
@@ -88,6 +89,7 @@ bool ServePollPoint(bool scanEnded) {
   }
   if (!ServeRunKey()) return false;
   RedrawRunScreen(now);
+  ServeModbusAtPollPoint(now);
   return true;
 }
 

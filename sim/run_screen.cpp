@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/globals.h"
+#include "sim/modbus_run.h"
 #include "sim/timer_panel.h"
 #include "ui/input.h"
 #include "ui/screen.h"
@@ -109,6 +110,7 @@ void DrawRunScreen() {
   LabelRow(OutputRow);
   Rule(20, 202);
   ScrWriteText(3, 21, OffAttribute, "                              Ausgänge"_cp);
+  DrawModbusMark();
 }
 
 void DrawInputArrow() { Cell(InputPointer + 5, ArrowRow, 24, OffAttribute); }
@@ -145,6 +147,13 @@ void HandleRunKey(uint8_t k) {
       break;
   }
   ToggleInputByKey(InputPointer, s);
+}
+
+void ShowInputLabel(int n) {
+  if (n < 1 || n > IoCount) return;
+  MouseHide();
+  DrawLabel(n, InputRow, ProcessImage.Input[n] == 1 ? OnAttribute : OffAttribute);
+  MouseShow();
 }
 
 bool RefreshIo(uint8_t toggleCode) {

@@ -31,6 +31,9 @@ void HandleRunKey(uint8_t k);
 // Code 32 (Space, or an extended key with scan code 32) switches the input
 // under pointer position p.
 void ToggleInputByKey(uint8_t p, uint8_t code);
+// Redraws the label of input n (1..26) in the state the image holds, for
+// an input that something other than a key or click switched.
+void ShowInputLabel(int n);
 // Mouse clicks on input labels, changed output labels, the toggled input;
 // true when an output label was redrawn.
 bool RefreshIo(uint8_t toggleCode);

@@ -1,0 +1,42 @@
+#include "sim/modbus_run.h"
+
+#include "modbus/modbus_server.h"
+#include "sim/run_screen.h"
+#include "ui/input.h"
+#include "ui/screen.h"
+
+namespace {
+constexpr uint8_t MarkRow = 23;
+constexpr uint8_t MarkColumn = 2;
+constexpr uint8_t MarkAttribute = 31;  // as the frame: white on blue
+constexpr int MarkWidth = 76 - MarkColumn + 1;
+
+void Append(Text* t, const std::string& s) {
+  for (char c : s) t->Append(static_cast<uint8_t>(c >= 0x20 && c < 0x7F ? c : '?'));
+}
+}  // namespace
+
+void DrawModbusMark() {
+  if (!ModbusServing()) return;
+  Text mark = "Modbus "_cp;
+  Append(&mark, ModbusHost());
+  mark.Append(':');
+  mark.Append(TrimLeft(NumberText(ModbusBoundPort(), 1)));
+  mark.Append(" ("_cp);
+  Append(&mark, ModbusMapName(ModbusMap()));
+  mark.Append(")  Verbindungen: "_cp);
+  mark.Append(NumberText(ModbusClientCount(), 1));
+  while (mark.len < MarkWidth) mark.Append(' ');
+  mark.len = MarkWidth;
+  MouseHide();
+  ScrWriteText(MarkColumn, MarkRow, MarkAttribute, mark);
+  MouseShow();
+}
+
+void ServeModbusAtPollPoint(uint64_t nowMicros) {
+  if (!ModbusServing()) return;
+  ModbusServed served = ModbusServeAt(nowMicros, true);
+  for (int n = 1; served.inputsWritten != 0 && n <= 26; ++n)
+    if (served.inputsWritten & (1u << (n - 1))) ShowInputLabel(n);
+  if (served.clientsChanged) DrawModbusMark();
+}
