@@ -8,6 +8,7 @@
 #include "core/process_image.h"
 #include "help/help_state.h"
 #include "lang/checker.h"
+#include "modbus/modbus_server.h"
 #include "platform/parport.h"
 #include "platform/platform.h"
 #include "shell/commands.h"
@@ -32,6 +33,9 @@ void FreshState() {
   ParUseFake(false);
   KbdReset();
   MouseReset();
+
+  // No Modbus server is left listening by the test before.
+  ModbusStop();
 
   // The program and the controller.
   FreshProgram();
