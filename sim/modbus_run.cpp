@@ -29,7 +29,8 @@ void DrawModbusMark() {
   while (mark.len < MarkWidth) mark.Append(' ');
   mark.len = MarkWidth;
   MouseHide();
-  ScrWriteText(MarkColumn, MarkRow, MarkAttribute, mark);
+  for (int i = 0; i < mark.len; ++i)
+    ScrPutCellAt(static_cast<uint8_t>(MarkColumn + i), MarkRow, mark.ch[i], MarkAttribute, 0, 1);
   MouseShow();
 }
 

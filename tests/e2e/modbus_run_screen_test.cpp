@@ -1,0 +1,131 @@
+// kalvex --modbus in a real terminal: the mark of the server on the run
+// screen, lamps that follow a client's writes, the editor left as it is,
+// and a port that cannot be had.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <modbus.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/harness/terminal_harness.h"
+
+namespace {
+using harness::Terminal;
+
+constexpr int MarkRow = 23;
+
+// Starts kalvex on any free port with the program, and runs it.
+void StartRunning(Terminal& t, const std::string& map) {
+  t.WriteFile("prog.kvx", "ue1\r\n=a1\r\num5\r\n=a2\r\npe\r\n");
+  t.Start("kalvex", {.args = {"--modbus", "0", "--modbus-map", map, "prog.kvx"}});
+  ASSERT_TRUE(t.WaitForTextAnywhere("PROG.KVX"));
+  t.Alt('a');
+  ASSERT_TRUE(t.WaitForText(1, 1, " Ausführungsteil"));
+}
+
+// The port the mark shows.
+int PortOnScreen(const Terminal& t) {
+  std::string row = t.RowText(MarkRow);
+  size_t colon = row.find("127.0.0.1:");
+  return colon == std::string::npos ? 0 : std::atoi(row.c_str() + colon + 10);
+}
+
+struct Client {
+  modbus_t* ctx;
+  explicit Client(int port) : ctx(modbus_new_tcp("127.0.0.1", port)) {
+    modbus_set_response_timeout(ctx, 5, 0);
+    EXPECT_EQ(modbus_connect(ctx), 0) << modbus_strerror(errno);
+  }
+  ~Client() {
+    modbus_close(ctx);
+    modbus_free(ctx);
+  }
+  Client(const Client&) = delete;
+  Client& operator=(const Client&) = delete;
+};
+}  // namespace
+
+TEST(ModbusRunScreen, LampsFollowAPlantsWritesAndTheMarkCountsItsConnection) {
+  Terminal t;
+  StartRunning(t, "plant");
+  ASSERT_TRUE(t.WaitUntil([&] { return PortOnScreen(t) != 0; })) << t.Picture();
+  EXPECT_TRUE(t.Matches(2, MarkRow, {"Modbus 127.0.0.1:"}, {"fffffffffffffffff"}, {{'f', 31}})) << t.Picture();
+  int port = PortOnScreen(t);
+  {
+    Client plant(port);
+    ASSERT_TRUE(t.WaitForTextAnywhere("(plant)  Verbindungen: 1")) << t.Picture();
+    ASSERT_EQ(modbus_write_bit(plant.ctx, 0, 1), 1);  // E1
+    ASSERT_TRUE(t.WaitUntil([&] { return t.At(5, 19).attr == 116; })) << t.Picture();
+    EXPECT_EQ(t.At(5, 7).attr, 116);  // the input lamp shows what the plant wrote
+    uint8_t a1 = 0;
+    EXPECT_EQ(modbus_read_input_bits(plant.ctx, 0, 1, &a1), 1);
+    EXPECT_EQ(a1, 1);
+    ASSERT_EQ(modbus_write_bit(plant.ctx, 0, 0), 1);
+    ASSERT_TRUE(t.WaitUntil([&] { return t.At(5, 19).attr == 71 && t.At(5, 7).attr == 71; })) << t.Picture();
+    // A key still switches the input the plant switched last.
+    t.Type(" ");
+    ASSERT_TRUE(t.WaitUntil([&] { return t.At(5, 19).attr == 116; })) << t.Picture();
+    uint8_t e1 = 0;
+    EXPECT_EQ(modbus_read_bits(plant.ctx, 0, 1, &e1), 1);
+    EXPECT_EQ(e1, 1);
+  }
+  EXPECT_TRUE(t.WaitForTextAnywhere("(plant)  Verbindungen: 0")) << t.Picture();
+}
+
+TEST(ModbusRunScreen, AnOperatorPanelsFlagLightsAnOutput) {
+  Terminal t;
+  StartRunning(t, "standard");
+  ASSERT_TRUE(t.WaitUntil([&] { return PortOnScreen(t) != 0; })) << t.Picture();
+  Client panel(PortOnScreen(t));
+  ASSERT_EQ(modbus_write_bit(panel.ctx, 104, 1), 1);  // M5
+  EXPECT_TRUE(t.WaitUntil([&] { return t.At(7, 19).attr == 116; })) << t.Picture();
+  EXPECT_EQ(t.At(7, 7).attr, 71);
+}
+
+TEST(ModbusRunScreen, TheEditorStaysAsItIsAndAnswersReadsOnly) {
+  Terminal t;
+  // A port found free a moment ago: the editor shows no port to read.
+  int probe = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  socklen_t len = sizeof a;
+  getsockname(probe, reinterpret_cast<sockaddr*>(&a), &len);
+  int port = ntohs(a.sin_port);
+  close(probe);
+  t.WriteFile("prog.kvx", "ue1\r\n=a1\r\npe\r\n");
+  t.Start("kalvex", {.args = {"--modbus", std::to_string(port), "prog.kvx"}});
+  ASSERT_TRUE(t.WaitForTextAnywhere("PROG.KVX"));
+  ASSERT_TRUE(t.WaitStable());
+  auto editor = t.Snapshot();
+  Client panel(port);
+  uint8_t bits[26];
+  EXPECT_EQ(modbus_read_bits(panel.ctx, 0, 26, bits), 26);
+  EXPECT_EQ(modbus_write_bit(panel.ctx, 0, 1), -1);
+  EXPECT_EQ(errno, MODBUS_ENOBASE + MODBUS_EXCEPTION_SLAVE_OR_SERVER_BUSY);
+  ASSERT_TRUE(t.WaitStable());
+  EXPECT_TRUE(t.MatchesCells(editor)) << t.Picture();
+}
+
+TEST(ModbusRunScreen, APortInUseEndsBeforeTheScreenWithAMessage) {
+  int holder = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(listen(holder, 1), 0);
+  socklen_t len = sizeof a;
+  getsockname(holder, reinterpret_cast<sockaddr*>(&a), &len);
+  Terminal t;
+  t.Start("kalvex", {.args = {"--modbus", std::to_string(ntohs(a.sin_port))}});
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 1);
+  EXPECT_NE(t.Find("Address already in use").first, -1) << t.Picture();
+  EXPECT_FALSE(t.AltScreen());
+  close(holder);
+}
