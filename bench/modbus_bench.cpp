@@ -1,4 +1,4 @@
-// The run screen's step (headless) on a 4000-line program without the
+// The run screen's loop (headless) on a 4000-line program without the
 // Modbus server, with the server idle, and with one client polling at
 // 100 Hz: the scan rate must not measurably change, and the client's
 // round trips show how soon a long program answers.
@@ -51,19 +51,20 @@ void StartServer() {
   ModbusStart(settings, &error);
 }
 
+// The run loop headless (in-memory screen, scripted keys, no waiting):
+// the steps between two poll points in one engine call, then the poll point.
 void Steps(benchmark::State& state) {
   PlatStartHeadless();
   InitSimulatorFlags();
   ClearRloMarks();
   LoadLongProgram();
   StartRun();
-  int64_t steps = 0;
+  int64_t scans = 0;
   for (auto _ : state) {
-    for (int i = 0; i < 4096; ++i) RunStep();
-    steps += 4096;
+    RunToPollPoint();
+    if (LineCounter == 0) ++scans;
   }
-  state.SetItemsProcessed(steps);
-  state.counters["scans/s"] = benchmark::Counter(static_cast<double>(steps) / MaxLines, benchmark::Counter::kIsRate);
+  state.counters["scans/s"] = benchmark::Counter(static_cast<double>(scans), benchmark::Counter::kIsRate);
 }
 
 void BM_RunStep4000WithoutModbus(benchmark::State& state) { Steps(state); }
@@ -112,4 +113,25 @@ void BM_RunStep4000ModbusClient100Hz(benchmark::State& state) {
   state.counters["answer_worst_us"] = static_cast<double>(worstMicros);
 }
 BENCHMARK(BM_RunStep4000ModbusClient100Hz)->UseRealTime()->MinTime(2.0);
+}  // namespace
+
+namespace {
+// One poll of an idle server (the listening socket only), as the run loop
+// makes it at most once a millisecond; and the look at the clock that
+// finds the millisecond not yet over, as at every other poll point.
+void BM_ModbusIdlePoll(benchmark::State& state) {
+  StartServer();
+  uint64_t now = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(ModbusServeAt(now += ModbusPollMicros, true));
+  ModbusStop();
+}
+BENCHMARK(BM_ModbusIdlePoll);
+
+void BM_ModbusPollNotDue(benchmark::State& state) {
+  StartServer();
+  ModbusServeAt(1'000'000, true);
+  for (auto _ : state) benchmark::DoNotOptimize(ModbusServeAt(1'000'500, true));
+  ModbusStop();
+}
+BENCHMARK(BM_ModbusPollNotDue);
 }  // namespace
