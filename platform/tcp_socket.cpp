@@ -27,7 +27,7 @@ bool Resolve(const std::string& host, in_addr* out, std::string* error) {
   addrinfo* found = nullptr;
   int rc = getaddrinfo(host.c_str(), nullptr, &hints, &found);
   if (rc != 0 || found == nullptr) {
-    *error = std::string("unknown host ") + host + ": " + gai_strerror(rc);
+    *error = std::string("Rechner ") + host + " unbekannt: " + gai_strerror(rc);
     return false;
   }
   *out = reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr;
