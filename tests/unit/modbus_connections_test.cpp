@@ -3,6 +3,8 @@
 // that never reads its answers is given up, one connection beyond the
 // limit is refused, and a hundred clients come and go.
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/select.h>
 
 #include "tests/unit/fresh_state.h"
 #include "tests/unit/modbus_support.h"
@@ -156,4 +158,29 @@ TEST_F(ModbusConnections, APortThatIsTakenIsReported) {
   EXPECT_NE(error.find("in use"), std::string::npos) << error;
   EXPECT_FALSE(ModbusServing());
   close(fd);
+}
+
+TEST_F(ModbusConnections, AConnectionSelectCannotWatchIsRefused) {
+  rlimit original;
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &original), 0);
+  if (original.rlim_max < FD_SETSIZE + 16) GTEST_SKIP() << "no descriptors above FD_SETSIZE to be had";
+  rlimit raised = original;
+  raised.rlim_cur = FD_SETSIZE + 16;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &raised), 0);
+  // Every descriptor select() could watch is taken.
+  std::vector<int> fillers;
+  for (int fd = open("/dev/null", O_RDONLY); fd >= 0; fd = open("/dev/null", O_RDONLY)) {
+    fillers.push_back(fd);
+    if (fd >= FD_SETSIZE - 1) break;
+  }
+  {
+    Socket high;
+    ServeTimes(2);
+    EXPECT_TRUE(high.Closed());
+    EXPECT_EQ(ModbusClientCount(), 0);
+  }
+  for (int fd : fillers) close(fd);
+  setrlimit(RLIMIT_NOFILE, &original);
+  Client c;
+  EXPECT_TRUE(Answers(c));
 }
