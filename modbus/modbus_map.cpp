@@ -1,6 +1,7 @@
 #include "modbus/modbus_map.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "core/process_image.h"
 
@@ -24,9 +25,16 @@ constexpr ModbusArea PlantAreas[] = {
 int32_t ElementOf(const ModbusArea& area, uint16_t address) { return address - area.first + 1; }
 }  // namespace
 
+const ModbusArea* ModbusAreas(ModbusMapKind map, int* count) {
+  static_assert(std::size(PlantAreas) == std::size(StandardAreas));
+  *count = static_cast<int>(std::size(StandardAreas));
+  return map == ModbusMapKind::Plant ? PlantAreas : StandardAreas;
+}
+
 const ModbusArea* FindModbusArea(ModbusMapKind map, ModbusTable table, uint32_t first, uint32_t count) {
-  const ModbusArea* areas = map == ModbusMapKind::Plant ? PlantAreas : StandardAreas;
-  for (int i = 0; i < 6; ++i) {
+  int n;
+  const ModbusArea* areas = ModbusAreas(map, &n);
+  for (int i = 0; i < n; ++i) {
     const ModbusArea& a = areas[i];
     if (a.table == table && first >= a.first && count >= 1 && first + count <= uint32_t{a.first} + a.count)
       return &a;

@@ -27,6 +27,9 @@ inline constexpr uint16_t ModbusDiscreteSpan = 26;
 inline constexpr uint16_t ModbusHoldingSpan = 125;
 inline constexpr uint16_t ModbusInputRegisterSpan = 164;
 
+// Every area of a map, count of them in *count.
+const ModbusArea* ModbusAreas(ModbusMapKind map, int* count);
+
 // The area of the map that holds all of addresses first..first+count-1 of
 // the table, or nullptr when any of them lies outside every area.
 const ModbusArea* FindModbusArea(ModbusMapKind map, ModbusTable table, uint32_t first, uint32_t count);

@@ -41,20 +41,29 @@ void CloseConnection(Connection& c) {
   --clientCount;
 }
 
-// Every table of both maps, as the image holds it now.
+// The tables of the map as the image holds it now; addresses between the
+// areas are never answered and stay 0.
 void FillTables() {
-  auto fill = [](ModbusTable table, uint16_t span, auto store) {
-    for (uint16_t a = 0; a < span; ++a) {
-      const ModbusArea* area = FindModbusArea(mapKind, table, a, 1);
-      store(a, area ? ReadModbusValue(*area, a) : 0);
+  int n;
+  const ModbusArea* areas = ModbusAreas(mapKind, &n);
+  for (const ModbusArea* a = areas; a < areas + n; ++a)
+    for (uint16_t address = a->first; address < a->first + a->count; ++address) {
+      uint16_t v = ReadModbusValue(*a, address);
+      switch (a->table) {
+        case ModbusTable::Coils:
+          tables->tab_bits[address] = static_cast<uint8_t>(v);
+          break;
+        case ModbusTable::DiscreteInputs:
+          tables->tab_input_bits[address] = static_cast<uint8_t>(v);
+          break;
+        case ModbusTable::HoldingRegisters:
+          tables->tab_registers[address] = v;
+          break;
+        case ModbusTable::InputRegisters:
+          tables->tab_input_registers[address] = v;
+          break;
+      }
     }
-  };
-  fill(ModbusTable::Coils, ModbusCoilSpan, [](uint16_t a, uint16_t v) { tables->tab_bits[a] = static_cast<uint8_t>(v); });
-  fill(ModbusTable::DiscreteInputs, ModbusDiscreteSpan,
-       [](uint16_t a, uint16_t v) { tables->tab_input_bits[a] = static_cast<uint8_t>(v); });
-  fill(ModbusTable::HoldingRegisters, ModbusHoldingSpan, [](uint16_t a, uint16_t v) { tables->tab_registers[a] = v; });
-  fill(ModbusTable::InputRegisters, ModbusInputRegisterSpan,
-       [](uint16_t a, uint16_t v) { tables->tab_input_registers[a] = v; });
 }
 
 // What libmodbus wrote into its tables goes into the image.
