@@ -1,6 +1,7 @@
 #include "sim/modbus_run.h"
 
 #include "modbus/modbus_server.h"
+#include "sim/forcing.h"
 #include "sim/run_screen.h"
 #include "ui/input.h"
 #include "ui/screen.h"
@@ -37,7 +38,9 @@ void DrawModbusMark() {
 void ServeModbusAtPollPoint(uint64_t nowMicros) {
   if (!ModbusServing()) return;
   ModbusServed served = ModbusServeAt(nowMicros, true);
-  for (int n = 1; served.inputsWritten != 0 && n <= 26; ++n)
-    if (served.inputsWritten & (1u << (n - 1))) ShowInputLabel(n);
+  // A forced input keeps its label: the force takes the value back after
+  // the next port exchange, as it does after a key.
+  for (int n = 1; served.inputsWritten != 0 && n <= IoCount; ++n)
+    if ((served.inputsWritten & (1u << (n - 1))) && InputForce[n] == Force::None) ShowInputLabel(n);
   if (served.clientsChanged) DrawModbusMark();
 }

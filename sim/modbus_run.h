@@ -6,9 +6,10 @@
 #pragma once
 #include <cstdint>
 
-// After the keys and the redraw of a poll point, at the moment the poll
-// point read from the clock; the last writer of an input wins, so a
-// client's write of this poll point stands over a key's.
+// After the keys and the redraw of a poll point (and of a held step, so
+// that a paused run still answers), at the moment it read from the clock;
+// the last writer of an input wins, so a client's write of this poll point
+// stands over a key's. A force stands over both.
 void ServeModbusAtPollPoint(uint64_t nowMicros);
 // The mark in row 23, drawn with the run screen.
 void DrawModbusMark();

@@ -105,6 +105,7 @@ bool HeldStep() {
   if (!ServeRunKey()) return false;
   scanStart = PlatMonotonicMicros();
   RedrawRunScreen(scanStart);
+  ServeModbusAtPollPoint(scanStart);
   return true;
 }
 }  // namespace
