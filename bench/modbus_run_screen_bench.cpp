@@ -1,16 +1,20 @@
 // The run screen's scan rate in a real pseudo-terminal with kalvex
 // --modbus: the server idle, and one client reading outputs and flag bytes
 // at 100 Hz, beside the same program without the option. The rate is read
-// off the screen: a counter grows by one every two scans. The client's
-// round trips are the answer times a panel sees.
+// off the screen: a counter grows by one every two scans; beside it the
+// share of a core kalvex takes. The client's round trips are the answer
+// times a panel sees.
 #ifdef KX_BENCH_WITH_TERMINAL
 #include <benchmark/benchmark.h>
 #include <modbus.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,6 +44,22 @@ int PortShown(const harness::Terminal& t) {
   std::string row = t.RowText(23);
   size_t at = row.find("127.0.0.1:");
   return at == std::string::npos ? 0 : std::atoi(row.c_str() + at + 10);
+}
+
+// User and system time of a process, in seconds.
+double CpuSecondsOf(pid_t pid) {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/stat", pid);
+  FILE* f = std::fopen(path, "r");
+  if (!f) return 0;
+  char line[1024] = {};
+  size_t got = std::fread(line, 1, sizeof line - 1, f);
+  std::fclose(f);
+  line[got] = 0;
+  const char* p = std::strrchr(line, ')');
+  unsigned long utime = 0, stime = 0;
+  if (p) std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime);
+  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 enum class Server { None, Idle, Client100Hz };
@@ -78,19 +98,22 @@ void ScanRate(benchmark::State& state, int filler, Server server) {
       modbus_free(ctx);
     });
   }
-  double scans = 0, wall = 0;
+  double scans = 0, wall = 0, cpu = 0;
   for (auto _ : state) {
     long c0 = CounterShown(t);
+    double cpu0 = CpuSecondsOf(t.Pid());
     auto t0 = Clock::now();
     PumpFor(t, 2000);
     double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
     scans += 2.0 * static_cast<double>((CounterShown(t) - c0 + 65536) % 65536);
+    cpu += CpuSecondsOf(t.Pid()) - cpu0;
     wall += seconds;
     state.SetIterationTime(seconds);
   }
   stop = true;
   if (client.joinable()) client.join();
   state.counters["scans_per_s"] = wall > 0 ? scans / wall : 0;
+  state.counters["cpu_percent"] = wall > 0 ? 100.0 * cpu / wall : 0;
   if (server == Server::Client100Hz) {
     state.counters["answers"] = static_cast<double>(answers);
     state.counters["answer_mean_us"] = answers ? static_cast<double>(total) / static_cast<double>(answers) : 0;
