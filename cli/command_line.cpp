@@ -3,6 +3,8 @@
 #include "cli/modes.h"
 #include "cli/options.h"
 #include "cli/output.h"
+#include "modbus/modbus_map.h"
+#include "modbus/modbus_server.h"
 
 namespace {
 int Dispatch(const CliOptions& o) {
@@ -35,6 +37,16 @@ int RunCommandLine(int argc, char** argv) {
   if (!ParseCliOptions(argc, argv, &o, &error)) {
     Err("kalvex: " + error + "\n\n" + UsageText());
     return ExitUsage;
+  }
+  if (ModbusServing()) {
+    // The server serves a running controller: the runs of --run and --test.
+    if (o.mode != CliMode::Run && o.mode != CliMode::Test) {
+      Err("kalvex: --modbus gilt nur mit --run, --test oder im Editor\n\n" + UsageText());
+      return ExitUsage;
+    }
+    // Where a client finds it, also when the port was any free one.
+    Err("kalvex: Modbus-Server auf " + ModbusHost() + ":" + std::to_string(ModbusBoundPort()) + " (" +
+        ModbusMapName(ModbusMap()) + ")\n");
   }
   int status = Dispatch(o);
   // A report that did not reach its reader (a full disk) is no report.

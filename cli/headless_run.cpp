@@ -1,8 +1,10 @@
 #include "cli/headless_run.h"
 
+#include "cli/modbus_pacing.h"
 #include "cli/vcd.h"
 #include "core/process_image.h"
 #include "core/store.h"
+#include "modbus/modbus_server.h"
 #include "sim/controller_clock.h"
 #include "sim/engine.h"
 #include "sim/plant_run.h"
@@ -20,7 +22,13 @@ void MoveClock() { ControllerTicks = TicksAtMicros(ControllerMicros()); }
 // place where a plant model answers the outputs with its sensors and where
 // a Modbus server reads and writes the image. Each is a plain call added
 // here; the loop needs nothing else.
-void BeforeScan() { PlantScan(); }
+void BeforeScan() {
+  // With a Modbus server the scan first waits for real time, and the
+  // clients' writes of the wait take effect in it; a plant's sensors then
+  // stand over what a client wrote to the same inputs.
+  if (ModbusServing() && PaceAndServeUntil(ControllerMicros())) InputsChanged();
+  PlantScan();
+}
 
 // After each scan: the outputs the scan wrote, at the time it ended.
 void AfterScan() {
@@ -49,6 +57,7 @@ void Begin(uint64_t cycleMicros, VcdDump* dump, bool decode) {
     BeginRun();
   else
     RestartRun();
+  if (ModbusServing()) BeginModbusPacing();
   InputsChanged();
 }
 }  // namespace

@@ -7,10 +7,14 @@
 #include "cli/run_report.h"
 #include "cli/vcd.h"
 #include "core/process_image.h"
+#include "modbus/modbus_server.h"
+#include "platform/stop_signals.h"
 #include "sim/plant_run.h"
 
 // The inputs of --set are on from the first scan; the run lasts one scan
-// unless --scans or --time says otherwise.
+// unless --scans or --time says otherwise. With a Modbus server and
+// neither, it lasts until SIGINT or SIGTERM and then reports as after
+// any other run.
 int RunMode(const CliOptions& o) {
   const std::string& path = o.operands[0];
   if (!LoadRunnableProgram(path)) return ExitFault;
@@ -24,10 +28,14 @@ int RunMode(const CliOptions& o) {
   PlantConnect(o.plant);
   for (int k : o.setInputs) ProcessImage.Input[k] = 1;
   InputsChanged();
-  if (o.timeGiven)
+  if (o.timeGiven) {
     HeadlessRunUntil(o.timeMicros);
-  else
+  } else if (o.scansGiven || !ModbusServing()) {
     HeadlessScans(o.scansGiven ? o.scans : 1);
+  } else {
+    PlatCatchStopSignals();
+    while (!PlatStopRequested()) HeadlessScan();
+  }
   if (!VcdClose(vcd, ControllerMicros())) {
     Err(o.vcdPath + ": nicht vollständig geschrieben\n");
     return ExitFault;

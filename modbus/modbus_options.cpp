@@ -39,6 +39,11 @@ bool TakeModbusOptions(int* argc, char** argv, ModbusSettings* settings, std::st
   bool mapGiven = false;
   int kept = 1;
   for (int i = 1; i < *argc; ++i) {
+    // After "--" every argument is a name, one that begins with "-" too.
+    if (std::strcmp(argv[i], "--") == 0) {
+      while (i < *argc) argv[kept++] = argv[i++];
+      break;
+    }
     bool missing = false;
     if (const char* v = OptionValue(*argc, argv, &i, "--modbus", &missing)) {
       if (!ParseModbusAddress(v, &settings->host, &settings->port)) {

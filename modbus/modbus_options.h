@@ -6,7 +6,7 @@
 #include "modbus/modbus_server.h"
 
 // Takes both options out of argv (argc shrinks; the other arguments keep
-// their order) into *settings. False with a message in *error for a
+// their order, and nothing after "--" is taken) into *settings. False with a message in *error for a
 // missing or bad value, or a map without a server.
 bool TakeModbusOptions(int* argc, char** argv, ModbusSettings* settings, std::string* error);
 

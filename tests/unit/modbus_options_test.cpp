@@ -47,6 +47,8 @@ TEST(ModbusOptions, TakeTheServerAndLeaveTheRest) {
       {{"--modbus", "1502", "--modbus-map=standard", "A", "B"}, true, "127.0.0.1", 1502, M::Standard, {"A", "B"}},
       {{"--modbus", "0"}, true, "127.0.0.1", 0, M::Standard, {}},
       {{"--modbusx", "1"}, false, "127.0.0.1", 0, M::Standard, {"--modbusx", "1"}},
+      {{"--modbus", "1502", "--run", "P.KVX"}, true, "127.0.0.1", 1502, M::Standard, {"--run", "P.KVX"}},
+      {{"--", "--modbus", "1502"}, false, "127.0.0.1", 0, M::Standard, {"--", "--modbus", "1502"}},
   };
   for (const Case& c : cases) {
     Parsed p = Parse(c.args);
