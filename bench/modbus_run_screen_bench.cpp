@@ -7,18 +7,16 @@
 #ifdef KX_BENCH_WITH_TERMINAL
 #include <benchmark/benchmark.h>
 #include <modbus.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/process_cpu.h"
 #include "tests/harness/terminal_harness.h"
 
 namespace {
@@ -44,22 +42,6 @@ int PortShown(const harness::Terminal& t) {
   std::string row = t.RowText(23);
   size_t at = row.find("127.0.0.1:");
   return at == std::string::npos ? 0 : std::atoi(row.c_str() + at + 10);
-}
-
-// User and system time of a process, in seconds.
-double CpuSecondsOf(pid_t pid) {
-  char path[64];
-  std::snprintf(path, sizeof path, "/proc/%d/stat", pid);
-  FILE* f = std::fopen(path, "r");
-  if (!f) return 0;
-  char line[1024] = {};
-  size_t got = std::fread(line, 1, sizeof line - 1, f);
-  std::fclose(f);
-  line[got] = 0;
-  const char* p = std::strrchr(line, ')');
-  unsigned long utime = 0, stime = 0;
-  if (p) std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &utime, &stime);
-  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 enum class Server { None, Idle, Client100Hz };
