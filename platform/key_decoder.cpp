@@ -334,10 +334,17 @@ Token CsiToken(const uint8_t* s, size_t n) {
   size_t i = 2;
   if (s[i] >= '<' && s[i] <= '?') p.prefix = s[i++];
   bool inNumber = false;
+  // A digit after an intermediate byte breaks the form of a sequence (a
+  // mouse report with a negative column); it is still one sequence up to its
+  // final byte, and none of it may be typed.
+  bool malformed = false;
   for (; i < n; ++i) {
     uint8_t b = s[i];
     if (b >= '0' && b <= '9') {
-      if (p.intermediate) return Drop(i);
+      if (p.intermediate) {
+        malformed = true;
+        continue;
+      }
       if (!inNumber) {
         if (p.count < 8) p.value[p.count] = 0;
         ++p.count;
@@ -358,7 +365,7 @@ Token CsiToken(const uint8_t* s, size_t n) {
     } else if (b >= 0x20 && b <= 0x2F) {
       p.intermediate = true;
     } else if (IsFinal(b)) {
-      if (p.count > 8) return Drop(i + 1);
+      if (p.count > 8 || malformed) return Drop(i + 1);
       return CsiFinal(p, b, i + 1);
     } else {
       return Drop(i);  // a control byte cuts the sequence short

@@ -168,6 +168,8 @@ const std::vector<KeyCase> KeyCases = {
     {"focus events dropped", "\x1b[I\x1b[Oq", {C('q')}},
     {"bracketed paste: markers dropped, text typed", "\x1b[200~ab\x1b[201~", {C('a'), C('b')}},
     {"control byte cuts a sequence", "\x1b[1\x03", {C(3)}},
+    {"mouse report with a negative column dropped whole", "\x1b[<0;-5;5Mq", {C('q')}},
+    {"digits after an intermediate dropped with it", "\x1b[1 5;2~q", {C('q')}},
     {"wheel is no key", "\x1b[<64;10;5M\x1b[<65;10;5Mq", {C('q')}},
     {"keypad enter", "\x1bOM", {C(13)}},
     {"keypad digit", "\x1bOq", {C('1')}},
@@ -327,6 +329,15 @@ TEST_F(MouseDecoderTest, RightButtonAndHeldState) {
   EXPECT_TRUE(Poll().right) << "a held button stays down poll after poll";
   Feed("\x1b[<2;20;10m");
   EXPECT_FALSE(Poll().right);
+}
+
+TEST_F(MouseDecoderTest, MalformedReportNeitherMovesNorPresses) {
+  Feed("\x1b[<0;-5;5M\x1b[<0;7;-2M");
+  MouseReport r = Poll();
+  EXPECT_FALSE(r.left);
+  EXPECT_EQ(r.x, 0);
+  EXPECT_EQ(r.y, 0);
+  EXPECT_EQ(keys.count, 0);
 }
 
 TEST_F(MouseDecoderTest, WheelIsIgnored) {
