@@ -30,7 +30,8 @@ uint8_t readBuffer[DecoderChunk];
 // Waits up to timeoutMicros (-1: no limit, 0: just look) for bytes or a
 // signal and decodes what came; true when something arrived. The wait has
 // microsecond resolution, so a pace deadline is met, not rounded up.
-bool ReadInput(int64_t timeoutMicros) {
+// waiting: the program has nothing to do and gives the processor back.
+bool ReadInput(int64_t timeoutMicros, bool waiting) {
   uint64_t deadline = DecoderDeadline(decoder);
   if (deadline != 0) {
     uint64_t now = PlatMonotonicMicros();
@@ -38,18 +39,24 @@ bool ReadInput(int64_t timeoutMicros) {
     if (timeoutMicros < 0 || left < timeoutMicros) timeoutMicros = left;
   }
   // No byte gives more than one key, so reading no more bytes than the
-  // buffer has room for loses nothing: the rest of a paste waits in the tty.
-  // A full buffer leaves the tty alone (a negative descriptor is skipped by
-  // poll), so waiting loops still sleep.
-  // An unfinished Esc may still become a key of its own: room for it too.
+  // buffer has room for loses nothing while the program takes its keys: the
+  // rest of a paste waits in the tty. An unfinished Esc may still become a
+  // key of its own: room for it too.
   int room = KeyQueueCapacity - keys.count - (deadline != 0 ? 1 : 0);
-  pollfd fds[2] = {{room > 0 ? SessionInputFd() : -1, POLLIN, 0}, {SignalsWakeFd(), POLLIN, 0}};
+  // A program that waits while its buffer is full is not taking keys (the
+  // main loop skips the keyboard while a mouse button is held down). The tty
+  // is read all the same, so that the release and every later report still
+  // arrive; the keys that find no room are dropped, as a full BIOS buffer
+  // dropped them.
+  bool readAnyway = room <= 0 && waiting;
+  pollfd fds[2] = {{room > 0 || readAnyway ? SessionInputFd() : -1, POLLIN, 0}, {SignalsWakeFd(), POLLIN, 0}};
   timespec wait = {static_cast<time_t>(timeoutMicros / 1000000), static_cast<long>(timeoutMicros % 1000000) * 1000};
   int ready = ppoll(fds, 2, timeoutMicros < 0 ? nullptr : &wait, nullptr);
   if (ready > 0) {
     if (fds[1].revents) SignalsDrainWake();
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-      size_t want = static_cast<size_t>(room) < sizeof readBuffer ? static_cast<size_t>(room) : sizeof readBuffer;
+      size_t want = room > 0 && static_cast<size_t>(room) < sizeof readBuffer ? static_cast<size_t>(room)
+                                                                             : sizeof readBuffer;
       ssize_t n = read(SessionInputFd(), readBuffer, want);
       if (n > 0) {
         // An Esc read earlier and left alone past its timeout was a lone Esc,
@@ -78,7 +85,7 @@ bool LookWhenDue() {
   SessionService();
   if (!SessionLive()) return true;
   SessionFlush(false);
-  ReadInput(0);
+  ReadInput(0, false);
   return true;
 }
 
@@ -107,7 +114,7 @@ BiosKey TermKeyTake() {
       return k;
     }
     SessionFlush(true);
-    ReadInput(-1);
+    ReadInput(-1, false);
   }
 }
 
@@ -146,7 +153,7 @@ void TermIdleWait(int maxMillis) {
   SessionService();
   if (!SessionLive()) return;
   SessionFlush(true);
-  ReadInput(maxMillis < 0 ? 0 : static_cast<int64_t>(maxMillis) * 1000);
+  ReadInput(maxMillis < 0 ? 0 : static_cast<int64_t>(maxMillis) * 1000, true);
 }
 
 bool TermIdleUntil(uint64_t untilMicros) {
@@ -154,7 +161,7 @@ bool TermIdleUntil(uint64_t untilMicros) {
   if (!SessionLive()) return false;
   SessionFlush(true);
   uint64_t now = PlatMonotonicMicros();
-  bool arrived = ReadInput(now >= untilMicros ? 0 : static_cast<int64_t>(untilMicros - now));
+  bool arrived = ReadInput(now >= untilMicros ? 0 : static_cast<int64_t>(untilMicros - now), false);
   // The wait has just looked at the tty: the next key poll needs no look of
   // its own.
   lastLook = arrived ? PlatMonotonicMicros() : untilMicros;
