@@ -97,7 +97,9 @@ Text SaveAsDialog() {
     UpdateClock();
     ScrSetCursor(0, NameRow, static_cast<uint8_t>(NameColumn + n));
     uint8_t c;
-    if (!KbdNextCode(&c, KeyExtended::Kept)) continue;
+    // An extended key is no character of a name: read whole, its scan code
+    // cannot turn up later as a letter.
+    if (!KbdNextCode(&c, KeyExtended::Dropped)) continue;
     if (c == 3) continue;
     if (c == 13) {
       if (TrimRight(name).len == 0) name = "1"_cp;

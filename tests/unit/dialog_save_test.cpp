@@ -62,9 +62,10 @@ TEST_F(SaveAsTest, NameRules) {
       {"backspace on empty does nothing", {{8, 0}, {8, 0}, {'x', 0}}, "x       "},
       {"backspace removes the last", {{'a', 0}, {'b', 0}, {8, 0}, {'c', 0}}, "ac      "},
       {"Ctrl-C ignored", {{'a', 0}, {3, 0}}, "a       "},
-      // An arrow key arrives as 0 and its scan code: the 0 is refused, the
-      // scan code (72, "H") is taken as a character.
-      {"extended key", {{'a', 0}, {0, 72}}, "aH      "},
+      // An extended key is read whole and ignored: neither its 0 nor its
+      // scan code (72 for Up, "H"; 28 and 1 are those of Enter and Esc)
+      // becomes a character or ends the entry.
+      {"extended keys ignored", {{'a', 0}, {0, 72}, {0, 28}, {0, 1}, {0, 60}, {'b', 0}}, "ab      "},
       {"lower case kept", Typed("Motor"), "Motor   "},
   };
   for (const Case& c : cases) {
