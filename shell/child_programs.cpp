@@ -19,7 +19,7 @@ char ProgramPath[PathCapacity];
 // last time still stands, at its cursor and without a line end, so the
 // shell's prompt follows it on the same line.
 void WriteShellHint() {
-  static constexpr Text hint = "Geben Sie EXIT ein um zurück zu kommen ..."_cp;
+  static constexpr Text hint = "Geben Sie exit ein um zurück zu kommen ..."_cp;
   char utf8[3 * 255 + 1];
   if (Cp437TextToUtf8(hint.ch, hint.len, utf8, sizeof utf8) >= 0) SessionWriteText(utf8);
 }

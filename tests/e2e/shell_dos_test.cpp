@@ -14,7 +14,7 @@
 namespace {
 using harness::Terminal;
 
-const char* const Hint = "Geben Sie EXIT ein um zurück zu kommen ...";
+const char* const Hint = "Geben Sie exit ein um zurück zu kommen ...";
 const char* const Program = "U  E      1\r\n=  A      1\r\nPE         \r\n";
 
 bool NssWrapperInstalled() {
