@@ -32,11 +32,8 @@ bool NameBefore(const std::string& a, const std::string& b) {
 }
 
 void Add(DirListing* out, const std::string& name, bool dir, bool parent) {
-  if (out->count >= DirListCapacity) {
-    out->truncated = true;
-    return;
-  }
-  DirEntry& e = out->entry[out->count++];
+  DirEntry& e = out->entry.emplace_back();
+  ++out->count;
   std::strncpy(e.name, name.c_str(), DirNameCapacity - 1);
   e.name[DirNameCapacity - 1] = 0;
   e.isDirectory = dir;
@@ -52,7 +49,7 @@ bool DirAtRoot() {
 
 void DirListCurrent(DirListing* out) {
   out->count = 0;
-  out->truncated = false;
+  out->entry.clear();
   if (!DirAtRoot()) Add(out, "..", true, true);
   std::vector<std::string> dirs, files;
   if (DIR* d = opendir(".")) {
@@ -70,6 +67,7 @@ void DirListCurrent(DirListing* out) {
   }
   std::sort(dirs.begin(), dirs.end(), NameBefore);
   std::sort(files.begin(), files.end(), NameBefore);
+  out->entry.reserve(out->entry.size() + dirs.size() + files.size());
   for (const auto& n : dirs) Add(out, n, true, false);
   for (const auto& n : files) Add(out, n, false, false);
 }

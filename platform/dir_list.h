@@ -1,13 +1,12 @@
 // The program files and subdirectories of the current directory, as the
 // file-open dialog lists them: ".." first (except at "/"), then the
 // subdirectories, then the files whose names end in ".kvx" in any case, each
-// group sorted by name; hidden (dot) entries are left out. The table has a
-// fixed size: a directory with more entries shows the first DirListCapacity
-// of that order.
+// group sorted by name; hidden (dot) entries are left out. Every entry is
+// listed, however many the directory holds.
 #pragma once
 #include <cstdint>
+#include <vector>
 
-inline constexpr int DirListCapacity = 1000;
 inline constexpr int DirNameCapacity = 256;
 
 struct DirEntry {
@@ -17,9 +16,8 @@ struct DirEntry {
 };
 
 struct DirListing {
-  int count;
-  bool truncated;  // the directory held more entries than the table
-  DirEntry entry[DirListCapacity];
+  int count;                    // entry.size()
+  std::vector<DirEntry> entry;  // a directory may hold any number
 };
 
 // Fills the listing from the current directory; an unreadable directory

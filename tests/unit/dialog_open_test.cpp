@@ -298,27 +298,26 @@ TEST_F(OpenDialogTest, CloseBoxAndArrowCells) {
   EXPECT_EQ(PlatScriptPendingKeys(), 0);
 }
 
-TEST_F(OpenDialogTest, TheListingKeepsTheFirstThousandEntriesInOrder) {
+TEST_F(OpenDialogTest, TheListingHoldsEveryEntryInOrder) {
   TempCwd d;
   d.Subdir("zz");
-  for (int i = 1; i <= 1005; ++i) {
+  for (int i = 1; i <= 1205; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "F%04d.kvx", i);
     d.File(name);
   }
   DirListCurrent(&OpenListing);
-  EXPECT_EQ(OpenListing.count, DirListCapacity);
-  EXPECT_TRUE(OpenListing.truncated);
+  ASSERT_EQ(OpenListing.count, 1207);
   EXPECT_STREQ(OpenListing.entry[0].name, "..");
   EXPECT_STREQ(OpenListing.entry[1].name, "zz");
   EXPECT_STREQ(OpenListing.entry[2].name, "F0001.kvx");
-  EXPECT_STREQ(OpenListing.entry[999].name, "F0998.kvx");
-  // The dialog reaches the last entry it holds.
-  for (int i = 0; i < 80; ++i) Ext(81);
-  for (int i = 0; i < 40; ++i) Ext(80);
+  EXPECT_STREQ(OpenListing.entry[1206].name, "F1205.kvx");
+  // The dialog reaches the last entry.
+  for (int i = 0; i < 90; ++i) Ext(81);
+  for (int i = 0; i < 60; ++i) Ext(80);
   Key(13);
-  EXPECT_EQ(OpenDialog(), "F0998.kvx"_cp);
-  EXPECT_EQ(OpenState.selIndex, 1000);
+  EXPECT_EQ(OpenDialog(), "F1205.kvx"_cp);
+  EXPECT_EQ(OpenState.selIndex, 1207);
 }
 
 // Names without a CP437 form show "?" in place of what the screen lacks;
