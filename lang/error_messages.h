@@ -1,6 +1,7 @@
 // The numbers and texts of the error box, the one way errors reach the user.
 // Codes 1 to 9 come from the checker, 10 from printing, 11 from the DOS
-// shell, 12 from a save that did not reach the disk. The texts are shown
+// shell, 12 from a save that did not reach the disk, 13 from a load that
+// could not keep the whole file. The texts are shown
 // exactly as they stand, leading and trailing blanks included, so they live
 // here once and every caller passes these constants to ShowErrorBox.
 #pragma once
@@ -22,6 +23,7 @@ inline constexpr ErrorCode ErrCannotSet = 9;
 inline constexpr ErrorCode ErrPrinterNotReady = 10;
 inline constexpr ErrorCode ErrShellMissing = 11;
 inline constexpr ErrorCode ErrNotSaved = 12;
+inline constexpr ErrorCode ErrFileCut = 13;
 
 inline constexpr Text MsgOperationMissing = " 'Operation' Fehlt "_cp;
 inline constexpr Text MsgOperandMissing = " 'Operant' Fehlt "_cp;
@@ -37,3 +39,5 @@ inline constexpr Text MsgTimerCannotBeSet = " T  kann nicht gesetz werden "_cp;
 inline constexpr Text MsgPrinterNotReady = " Drucker nicht bereit "_cp;
 inline constexpr Text MsgShellMissing = " Command.com liegt nicht im Root"_cp;
 inline constexpr Text MsgNotSaved = " Datei nicht gespeichert "_cp;
+// A load that could not keep all of the file names the first line cut.
+inline constexpr Text MsgFileCut = " Datei gekürzt "_cp;

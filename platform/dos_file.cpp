@@ -1,14 +1,17 @@
 #include "platform/dos_file.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <string>
+#include <vector>
 
-#include "platform/dos_path.h"
+#include "platform/signals.h"
 
 namespace {
 int readFd = -1;
@@ -16,12 +19,68 @@ uint8_t readBuf[8192];
 size_t readLen = 0;
 size_t readPos = 0;
 
-int writeFd = -1;
-bool writeOk = false;
-std::string writeTarget;
-std::string writeTemp;
-uint8_t writeBuf[8192];
-size_t writeLen = 0;
+// Links in a chain longer than this are taken for a loop, as the kernel does.
+constexpr int MaxLinkHops = 40;
+// The old content of a file rewritten in place is kept to put it back, up
+// to this size (a program file holds 52 000 bytes at most).
+constexpr off_t MaxUndoBytes = 16 << 20;
+
+std::string DirOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The kernel's protected-symlinks rule for the link at path.
+bool MayFollow(const std::string& path, const struct stat& link) {
+  struct stat dir;
+  if (stat(DirOf(path).c_str(), &dir) != 0) return false;
+  bool shared = (dir.st_mode & S_ISVTX) && (dir.st_mode & S_IWOTH);
+  return !shared || link.st_uid == geteuid() || link.st_uid == dir.st_uid;
+}
+
+// The path that path leads to through the links the rule allows; false
+// when a link may not be followed, cannot be read or the chain loops. A
+// name that does not exist (yet) is its own end.
+bool FollowAllowedLinks(std::string path, std::string* end) {
+  for (int hop = 0; hop < MaxLinkHops; ++hop) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      *end = path;
+      return true;
+    }
+    if (!MayFollow(path, st)) return false;
+    char target[PATH_MAX];
+    ssize_t k = readlink(path.c_str(), target, sizeof target - 1);
+    if (k <= 0) return false;
+    std::string next(target, static_cast<size_t>(k));
+    path = next[0] == '/' ? next : DirOf(path) + "/" + next;
+  }
+  return false;
+}
+
+// Only an ordinary file is a program: a named pipe without a writer or a
+// terminal device would block the open or the first read for good, so the
+// open itself must not wait and anything else is refused.
+int OpenProgramForReading(const DosPlace& place) {
+  std::string path;
+  if (!FollowAllowedLinks(DosPlacePath(place), &path)) return -1;
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  int flags = fcntl(fd, F_GETFL);
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
 
 bool WriteAll(int fd, const uint8_t* p, size_t n) {
   while (n > 0) {
@@ -36,66 +95,144 @@ bool WriteAll(int fd, const uint8_t* p, size_t n) {
   return true;
 }
 
-bool FlushWriteBuf() {
-  if (writeLen == 0) return writeOk;
-  if (writeOk && !WriteAll(writeFd, writeBuf, writeLen)) writeOk = false;
-  writeLen = 0;
-  return writeOk;
+bool WriteAllAt(int fd, const uint8_t* p, size_t n, off_t at) {
+  while (n > 0) {
+    ssize_t k = pwrite(fd, p, n, at);
+    if (k < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += k;
+    at += k;
+    n -= static_cast<size_t>(k);
+  }
+  return true;
 }
 
-std::string DirOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
+bool ReadAllAt(int fd, uint8_t* p, size_t n) {
+  off_t at = 0;
+  while (n > 0) {
+    ssize_t k = pread(fd, p, n, at);
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) return false;
+    p += k;
+    at += k;
+    n -= static_cast<size_t>(k);
+  }
+  return true;
 }
 
-// A symbolic link keeps pointing at the program: the new content replaces the
-// file it names, not the link.
-std::string FinalTarget(const std::string& path) {
-  struct stat st;
-  if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    char* real = realpath(path.c_str(), nullptr);
-    if (real != nullptr) {
-      std::string r(real);
-      free(real);
-      return r;
+// A rename or a new entry reaches the disk with its directory.
+void SyncDirectory(const std::string& dir) {
+  int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    fsync(dfd);
+    close(dfd);
+  }
+}
+
+mode_t NewFileMode() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+// The file size limit (ulimit -f) lets no file grow beyond it.
+bool WithinSizeLimit(size_t n) {
+  struct rlimit limit;
+  return getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || n <= limit.rlim_cur;
+}
+
+enum class Replaced { Done, Failed, NotThisWay };
+
+// The new content in a temporary file renamed over target. NotThisWay when
+// the directory takes no new file or the new file cannot be given the old
+// one's owner and group; the temporary file is gone then as on every failure.
+Replaced ReplaceByRename(const std::string& target, const struct stat* old, const uint8_t* bytes,
+                         size_t n) {
+  std::string dir = DirOf(target);
+  std::string temp = (dir == "/" ? "/" : dir + "/") + "." + BaseOf(target) + ".XXXXXX";
+  int fd = mkstemp(temp.data());
+  if (fd < 0) return Replaced::NotThisWay;
+  SignalsRemoveOnFatal(temp.c_str());
+  Replaced result = Replaced::Done;
+  struct stat made;
+  if (!WriteAll(fd, bytes, n) || fstat(fd, &made) != 0) {
+    result = Replaced::Failed;
+  } else if (old != nullptr && (made.st_uid != old->st_uid || made.st_gid != old->st_gid) &&
+             fchown(fd, old->st_uid, old->st_gid) != 0) {
+    result = Replaced::NotThisWay;
+  } else if (fchmod(fd, old != nullptr ? old->st_mode & 07777 : NewFileMode()) != 0 || fsync(fd) != 0) {
+    result = Replaced::Failed;
+  }
+  if (close(fd) != 0 && result == Replaced::Done) result = Replaced::Failed;
+  if (result == Replaced::Done && rename(temp.c_str(), target.c_str()) != 0) result = Replaced::Failed;
+  if (result != Replaced::Done) unlink(temp.c_str());
+  SignalsRemoveOnFatal(nullptr);
+  if (result == Replaced::Done) SyncDirectory(dir);
+  return result;
+}
+
+// The new content written over the file itself (write, sync, truncate),
+// which keeps its owner, group, mode and links. The room is reserved first;
+// a write that fails all the same puts the old content back.
+bool RewriteInPlace(const std::string& target, const struct stat& old, const uint8_t* bytes, size_t n) {
+  if (!WithinSizeLimit(n)) return false;
+  int fd = open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat now;
+  if (fstat(fd, &now) != 0 || now.st_dev != old.st_dev || now.st_ino != old.st_ino || !S_ISREG(now.st_mode)) {
+    close(fd);
+    return false;
+  }
+  if (static_cast<off_t>(n) > now.st_size && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(n)) != 0 &&
+      errno != EOPNOTSUPP && errno != ENOSYS) {
+    close(fd);
+    return false;
+  }
+  std::vector<uint8_t> before;
+  bool undo = false;
+  if (now.st_size <= MaxUndoBytes) {
+    int rfd = open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (rfd >= 0) {
+      before.resize(static_cast<size_t>(now.st_size));
+      undo = ReadAllAt(rfd, before.data(), before.size());
+      close(rfd);
     }
   }
-  return path;
-}
-
-// Only an ordinary file is a program: a named pipe without a writer or a
-// terminal device would block the open or the first read for good, so the
-// open itself must not wait and anything else is refused.
-int OpenProgramForReading(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return -1;
-  struct stat st;
-  int flags = fcntl(fd, F_GETFL);
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    close(fd);
-    return -1;
+  bool ok = WriteAllAt(fd, bytes, n, 0) && fsync(fd) == 0 && ftruncate(fd, static_cast<off_t>(n)) == 0 &&
+            fsync(fd) == 0;
+  if (!ok && undo) {
+    WriteAllAt(fd, before.data(), before.size(), 0);
+    if (ftruncate(fd, static_cast<off_t>(before.size())) == 0) fsync(fd);
   }
-  return fd;
+  if (close(fd) != 0) ok = false;
+  return ok;
 }
 }  // namespace
 
-bool DosFileReadable(const uint8_t* name, int len) {
-  DosPath p = DosResolvePath(name, len);
-  if (!p.exists) return false;
-  int fd = OpenProgramForReading(p.path);
+bool DosPlaceReadable(const DosPlace& place) {
+  int fd = OpenProgramForReading(place);
   if (fd < 0) return false;
   close(fd);
   return true;
 }
 
+bool DosFileReadable(const uint8_t* name, int len) {
+  DosPlace place;
+  return DosFindPlace(name, len, &place) && DosPlaceReadable(place);
+}
+
+bool DosReadOpenAt(const DosPlace& place) {
+  DosReadClose();
+  readFd = OpenProgramForReading(place);
+  return readFd >= 0;
+}
+
 bool DosReadOpen(const uint8_t* name, int len) {
   DosReadClose();
-  DosPath p = DosResolvePath(name, len);
-  if (!p.exists) return false;
-  readFd = OpenProgramForReading(p.path);
-  return readFd >= 0;
+  DosPlace place;
+  return DosFindPlace(name, len, &place) && DosReadOpenAt(place);
 }
 
 int DosReadByte() {
@@ -118,77 +255,47 @@ void DosReadClose() {
   readLen = readPos = 0;
 }
 
-bool DosWriteBegin(const uint8_t* name, int len, const char* suffix) {
-  DosWriteAbort();
-  DosPath p = DosResolvePath(name, len);
-  if (p.path.empty()) return false;
-  std::string target = p.path + suffix;
-  target = FinalTarget(target);
-  // A file the user may not write stays as it is, as it would with an
-  // overwrite in place; the rename alone would replace it regardless.
-  if (access(target.c_str(), F_OK) == 0 && access(target.c_str(), W_OK) != 0) return false;
-  std::string dir = DirOf(target);
-  std::string base = target.substr(target.rfind('/') == std::string::npos ? 0 : target.rfind('/') + 1);
-  if (base.empty()) return false;
-  std::string temp = (dir == "/" ? "/" : dir + "/") + "." + base + ".XXXXXX";
-  int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
-  writeFd = fd;
-  writeOk = true;
-  writeTarget = target;
-  writeTemp = temp;
-  writeLen = 0;
-  return true;
-}
-
-bool DosWriteBytes(const uint8_t* bytes, size_t n) {
-  if (writeFd < 0 || !writeOk) return false;
-  for (size_t i = 0; i < n; ++i) {
-    if (writeLen == sizeof writeBuf && !FlushWriteBuf()) return false;
-    writeBuf[writeLen++] = bytes[i];
-  }
-  return writeOk;
-}
-
-bool DosWriteCommit() {
-  if (writeFd < 0) return false;
-  bool ok = FlushWriteBuf();
-  // The permissions of the file being replaced, or those a new file gets.
-  mode_t mode;
+bool DosWriteFile(const DosPlace& place, const uint8_t* bytes, size_t n) {
+  std::string target;
+  if (!FollowAllowedLinks(DosPlacePath(place), &target)) return false;
   struct stat st;
-  if (stat(writeTarget.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) ok = false;
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
+  bool exists = lstat(target.c_str(), &st) == 0;
+  if (!exists && errno != ENOENT) return false;
+  if (exists) {
+    // Only an ordinary file is replaced; a file the user may not write stays
+    // as it is, as it would with an overwrite in place (the rename alone
+    // would replace it regardless).
+    if (!S_ISREG(st.st_mode) || access(target.c_str(), W_OK) != 0) return false;
+    // A rename would leave the other names with the old content.
+    if (st.st_nlink > 1) return RewriteInPlace(target, st, bytes, n);
   }
-  if (ok && fchmod(writeFd, mode) != 0) ok = false;
-  if (ok && fsync(writeFd) != 0) ok = false;
-  if (close(writeFd) != 0) ok = false;
-  writeFd = -1;
-  if (ok && rename(writeTemp.c_str(), writeTarget.c_str()) != 0) ok = false;
-  if (!ok) {
-    unlink(writeTemp.c_str());
-    writeTemp.clear();
-    return false;
-  }
-  writeTemp.clear();
-  // The rename itself reaches the disk with the directory.
-  int dfd = open(DirOf(writeTarget).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    fsync(dfd);
-    close(dfd);
-  }
-  return true;
+  Replaced r = ReplaceByRename(target, exists ? &st : nullptr, bytes, n);
+  if (r == Replaced::NotThisWay && exists) return RewriteInPlace(target, st, bytes, n);
+  return r == Replaced::Done;
 }
 
-void DosWriteAbort() {
-  if (writeFd >= 0) close(writeFd);
-  writeFd = -1;
-  if (!writeTemp.empty()) unlink(writeTemp.c_str());
-  writeTemp.clear();
-  writeOk = false;
-  writeLen = 0;
+bool DosWriteNewFile(const DosPlace& place, const char* suffix, const uint8_t* bytes, size_t n,
+                     std::string* written) {
+  std::string base = DosPlacePath(place, suffix);
+  // The rescue is as private as the program it keeps.
+  struct stat program;
+  mode_t mode = stat(DosPlacePath(place).c_str(), &program) == 0 ? program.st_mode & 0666 : 0666;
+  for (int k = 0; k < 1000; ++k) {
+    std::string name = k == 0 ? base : base + "." + std::to_string(k);
+    int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return false;
+    }
+    SignalsRemoveOnFatal(name.c_str());
+    bool ok = WriteAll(fd, bytes, n) && fsync(fd) == 0;
+    if (close(fd) != 0) ok = false;
+    if (!ok) unlink(name.c_str());
+    SignalsRemoveOnFatal(nullptr);
+    if (!ok) return false;
+    SyncDirectory(place.directory);
+    if (written != nullptr) *written = name;
+    return true;
+  }
+  return false;
 }

@@ -1,29 +1,43 @@
-// Program files on disk: a byte reader and a writer that never destroys the
-// previous file. The writer puts the new content into a temporary file in
-// the same directory, flushes it to the disk and only then renames it over
-// the old file, so a failed or interrupted save leaves the old file intact.
-// Names are CP437 and found through DosResolvePath.
+// Program files on disk: a byte reader, and writers that take the whole new
+// content at once so that nothing is touched before it is complete. Names
+// are CP437 and found through DosResolvePath, or a place found earlier.
+//
+// A symbolic link is followed only where the kernel's protected-symlinks
+// rule would follow it: the link belongs to the user, or its directory is
+// not sticky and writable by everyone, or the link belongs to the owner of
+// that directory. A link that another user planted in a shared directory
+// (a class folder, /tmp) is neither read through nor written through.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
+
+#include "platform/dos_path.h"
 
 // True when the named file exists and can be opened for reading.
 bool DosFileReadable(const uint8_t* name, int len);
+bool DosPlaceReadable(const DosPlace& place);
 
 // One reader at a time.
 bool DosReadOpen(const uint8_t* name, int len);
+bool DosReadOpenAt(const DosPlace& place);
 // The next byte, or -1 at the end of the file or on a read error.
 int DosReadByte();
 void DosReadClose();
 
-// One writer at a time. suffix is appended to the on-disk name found for
-// name (".save" for the recovery file beside the program file).
-bool DosWriteBegin(const uint8_t* name, int len, const char* suffix);
-// False once any write has failed; later writes are dropped.
-bool DosWriteBytes(const uint8_t* bytes, size_t n);
-// Flushes, syncs and renames the temporary file over the target, keeping the
-// target's permissions. On any failure the temporary file is removed and the
-// target is untouched.
-bool DosWriteCommit();
-// Drops the temporary file.
-void DosWriteAbort();
+// Makes bytes the content of the file at place without ever leaving a
+// half-written file behind; false when it could not, and then the file is
+// as it was. The file stays what it was: owner, group, mode and its other
+// hard links. Normally the content goes into a temporary file in the same
+// directory, reaches the disk and is renamed over the file. Where that
+// cannot keep the file what it was (more than one link, an owner or group
+// the user cannot give a new file, a directory that takes no new file) the
+// file is rewritten in place once the room for the content is reserved,
+// and put back as it was if the writing fails.
+bool DosWriteFile(const DosPlace& place, const uint8_t* bytes, size_t n);
+
+// A new file beside place named entry + suffix, or, when that name is taken
+// (by anything, a link included), entry + suffix + ".1", ".2", ...: an
+// existing entry is never written. The path used goes to *written.
+bool DosWriteNewFile(const DosPlace& place, const char* suffix, const uint8_t* bytes, size_t n,
+                     std::string* written);

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -118,3 +120,38 @@ DosPath DosResolvePath(const uint8_t* name, int len) {
   result.exists = any && allFound && Exists(prefix);
   return result;
 }
+
+bool DosFindPlace(const uint8_t* name, int len, DosPlace* out) {
+  std::string path = DosResolvePath(name, len).path;
+  if (path.empty() || path.back() == '/') return false;
+  size_t slash = path.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  std::string entry = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (entry == "." || entry == ".." || entry.size() >= sizeof out->entry) return false;
+  // The directory is taken as it is now, links resolved: moving about later
+  // must not lead the name elsewhere.
+  char* real = realpath(dir.c_str(), nullptr);
+  if (real == nullptr) return false;
+  size_t n = std::strlen(real);
+  bool fits = n < sizeof out->directory;
+  if (fits) {
+    std::memcpy(out->directory, real, n + 1);
+    std::memcpy(out->entry, entry.c_str(), entry.size() + 1);
+  }
+  std::free(real);
+  return fits;
+}
+
+std::string DosPlacePath(const DosPlace& place, const char* suffix) {
+  std::string dir = place.directory;
+  std::string path = dir == "/" ? "/" : dir + "/";
+  return path + place.entry + suffix;
+}
+
+bool DosSameFile(const DosPlace& a, const DosPlace& b) {
+  struct stat sa, sb;
+  return stat(DosPlacePath(a).c_str(), &sa) == 0 && stat(DosPlacePath(b).c_str(), &sb) == 0 &&
+         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool DosPlaceExists(const DosPlace& place) { return Exists(DosPlacePath(place)); }

@@ -17,12 +17,34 @@ struct DosPath {
 // name the program holds in the directory found.
 DosPath DosResolvePath(const uint8_t* name, int len);
 
-// The file-open dialog hands over a name as the screen shows it, and a name
-// on disk without a CP437 form shows "?" for each character the screen lacks.
+// The file-open dialog hands over a name as the screen shows it: a name on
+// disk without a CP437 form shows "?" for each character the screen lacks,
+// and a "\" in a name on disk is a character of that name, no separator.
 // The dialog remembers the real name of its choice here, so that the name it
-// handed over keeps leading to that file (load, and later saves under the
-// same name) while the current directory stays the one it was chosen in.
+// handed over leads to that entry and no other while the current directory
+// stays the one it was chosen in.
 void DosRememberChoice(const uint8_t* name, int len, const char* realUtf8);
+
+// Where a file lives, fixed when it is found: the directory as an absolute
+// path and the entry's name in it as on disk. A later change of the current
+// directory changes nothing about it.
+inline constexpr int DosDirectoryCapacity = 4096;
+inline constexpr int DosEntryCapacity = 256;
+struct DosPlace {
+  char directory[DosDirectoryCapacity];  // absolute, no trailing "/" but for the root
+  char entry[DosEntryCapacity];          // UTF-8, no "/"
+};
+
+// The place of a CP437 name as DosResolvePath finds it from the current
+// directory. False when the name ends in no entry (empty, ".", "..", a
+// trailing "/") or its directory does not exist.
+bool DosFindPlace(const uint8_t* name, int len, DosPlace* out);
+// The whole path, with suffix appended to the entry's name.
+std::string DosPlacePath(const DosPlace& place, const char* suffix = "");
+// Something (a file, a link, a directory) has the place's name.
+bool DosPlaceExists(const DosPlace& place);
+// Both places hold the same existing file (links followed).
+bool DosSameFile(const DosPlace& a, const DosPlace& b);
 
 // Case-insensitive comparison of two CP437 names the way DOS compared them:
 // a..z and the umlauts fold to upper case.

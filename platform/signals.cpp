@@ -24,6 +24,8 @@ int restoreOut = -1;
 termios restoreModes;
 char restoreSequence[256];
 size_t restoreLength = 0;
+char removePath[4096];
+volatile sig_atomic_t removeSet = 0;
 
 constexpr int NotedSignals[] = {SIGINT, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH, SIGHUP, SIGTERM};
 constexpr int FatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -60,6 +62,10 @@ void OnNoted(int sig) {
 }
 
 void OnFatal(int sig, siginfo_t* info, void*) {
+  if (removeSet) {
+    removeSet = 0;
+    unlink(removePath);
+  }
   if (terminalTaken) {
     terminalTaken = 0;
     if (restoreOut >= 0) {
@@ -144,6 +150,15 @@ void SignalsPrepareRestore(int inFd, int outFd, const termios& original, const c
 }
 
 void SignalsTerminalTaken(bool taken) { terminalTaken = taken ? 1 : 0; }
+
+void SignalsRemoveOnFatal(const char* path) {
+  removeSet = 0;
+  if (path == nullptr) return;
+  size_t n = std::strlen(path);
+  if (n >= sizeof removePath) return;
+  std::memcpy(removePath, path, n + 1);
+  removeSet = 1;
+}
 
 int SignalsWakeFd() { return wakePipe[0]; }
 

@@ -31,6 +31,9 @@ void SignalsChildRuns(bool runs);
 void SignalsPrepareRestore(int inFd, int outFd, const termios& original, const char* sequence,
                            size_t length);
 void SignalsTerminalTaken(bool taken);
+// A file that a fatal signal removes before the program dies (the temporary
+// file of a save under way); nullptr: none. The path is copied.
+void SignalsRemoveOnFatal(const char* path);
 // The read end of the wake-up pipe, for poll(); drained by SignalsDrainWake.
 int SignalsWakeFd();
 void SignalsDrainWake();

@@ -25,7 +25,7 @@ bool ItemSave() {
     ScrRestore(SaveSlotBase);
   }
   if (e.Named == 1) {
-    if (!SaveProgramFile(e.FileName)) {
+    if (!SaveNamedProgram(e.FileName)) {
       ReportSaveFailure();
       return true;
     }

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/dos_path.h"
 #include "ui/text.h"
 
 // Cursor of page 0 found at start-up (and after a DOS shell), given back at exit.
@@ -36,6 +37,8 @@ void ResetSequence();
 // Loads the named file as the current program; "0" or empty only takes the
 // dialog off the screen.
 void LoadSequence(const Text& n);
+// The same for a file already found.
+void LoadSequenceAt(const DosPlace& place, const Text& n);
 // The File menu is about to cover the screen: remember what the
 // line/column field shows under it.
 void NoteFieldUnderMenu();

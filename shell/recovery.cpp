@@ -5,5 +5,5 @@
 
 bool WriteRecoveryFile() {
   if (EditorState.Modified != 1) return true;
-  return WriteStoreFile(EditorState.FileName, ".save");
+  return WriteRescueFile(EditorState.FileName);
 }

@@ -163,7 +163,7 @@ bool ConfirmSave() {
   if (a == 'n') return true;
   if (a != 'j') return false;
   if (EditorState.Named == 1) {
-    if (SaveProgramFile(EditorState.FileName)) return true;
+    if (SaveNamedProgram(EditorState.FileName)) return true;
     ShowSaveFailed();
     return false;
   }

@@ -5,6 +5,8 @@
 #include "core/process_image.h"
 #include "core/store.h"
 #include "files/program_file.h"
+#include "lang/checker.h"
+#include "lang/error_messages.h"
 #include "platform/dos_file.h"
 #include "platform/printer.h"
 #include "platform/session.h"
@@ -55,10 +57,23 @@ Text DisplayName(const Text& n) {
   return TrimLeft(TrimRight(d));
 }
 
-Text Cut(const Text& t, int n) {
-  Text r = t;
-  if (r.len > n) r.len = static_cast<uint8_t>(n);
+// The last n characters of t.
+Text Tail(const Text& t, int n) {
+  if (t.len <= n) return t;
+  Text r;
+  for (int i = t.len - n; i < t.len; ++i) r.Append(t.ch[i]);
   return r;
+}
+
+void ReportLoadCut(LineNumber line) {
+  MouseHide();
+  ScrSave(SaveSlotError);
+  MouseShow();
+  ShowErrorBox(ErrFileCut, MsgFileCut, line);
+  WaitEscOrEnter();
+  MouseHide();
+  ScrRestore(SaveSlotError);
+  MouseShow();
 }
 }  // namespace
 
@@ -112,9 +127,10 @@ void ResetSequence() {
   ScrWriteHotText(0, 24, "[ ]"_cp);
   MouseShow();
   if (ParamDone == 0) {
-    e.FileName = Cut(CommandLineArg, FileNameCapacity);
+    e.FileName = CommandLineArg;
     ParamDone = 1;
   }
+  ForgetProgramFile();
   ScrSave(SaveSlotBase);
   // Without an argument there is no name to try: an empty base name is no
   // file DOS could open.
@@ -124,26 +140,35 @@ void ResetSequence() {
   }
   Text& n = e.FileName;
   if (n.len < 4 || n.At(n.len - 3) != '.') n.Append(".kvx"_cp);
-  n = UpperText(Cut(n, FileNameCapacity));
-  if (!DosFileReadable(n.ch, n.len)) {
+  // The name as typed finds the file (an entry of exactly that name before
+  // any in another case); the program holds it in capitals, and a path
+  // longer than the name's 40 characters by its end, which keeps the name
+  // shown in the title.
+  DosPlace place;
+  if (!DosFindPlace(n.ch, n.len, &place) || !DosPlaceReadable(place)) {
     n = NoName;
     return;
   }
-  e.Named = 1;
-  n = UpperText(TrimRight(n));
+  n = UpperText(TrimRight(Tail(n, FileNameCapacity)));
   Text name = n;
-  LoadSequence(name);
+  LoadSequenceAt(place, name);
 }
 
 void LoadSequence(const Text& n) {
   // A file that cannot be read is not loaded at all: an empty program under
   // its name would replace the real file at the next save.
-  if (n.len == 0 || (n.len == 1 && n.At(1) == '0') || !DosFileReadable(n.ch, n.len)) {
+  DosPlace place;
+  if (n.len == 0 || (n.len == 1 && n.At(1) == '0') || !DosFindPlace(n.ch, n.len, &place) ||
+      !DosPlaceReadable(place)) {
     MouseHide();
     ScrRestore(SaveSlotBase);
     MouseShow();
     return;
   }
+  LoadSequenceAt(place, n);
+}
+
+void LoadSequenceAt(const DosPlace& place, const Text& n) {
   ClearStore();
   ClearRloMarks();
   EditorStateRecord& e = EditorState;
@@ -158,7 +183,7 @@ void LoadSequence(const Text& n) {
   ShownCol = 0;
   ResetProcessImage();
   e.Named = 1;
-  LastLine = LoadProgramFile(e.FileName);
+  LastLine = LoadProgramFileAt(place, e.FileName);
   e.TopLine = 1;
   e.BottomLine = 21;
   RedrawWindow();
@@ -169,6 +194,9 @@ void LoadSequence(const Text& n) {
   e.CurCol = 0;
   e.CurLine = 1;
   e.WinRow = 1;
+  // What the file held beyond what the store takes is named before anyone
+  // can save the shorter program over it.
+  if (LastLoadCut() != 0) ReportLoadCut(LastLoadCut());
 }
 
 void Startup() {

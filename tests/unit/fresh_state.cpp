@@ -6,6 +6,7 @@
 #include "core/fresh_program.h"
 #include "core/globals.h"
 #include "core/process_image.h"
+#include "files/program_file.h"
 #include "help/help_state.h"
 #include "lang/checker.h"
 #include "modbus/modbus_server.h"
@@ -40,6 +41,7 @@ void FreshState() {
   // The program and the controller.
   FreshProgram();
   HeadlessRun = HeadlessRunState{};
+  ForgetProgramFile();
   InitSimulatorFlags();
   MouseX = MouseY = 0;
   MouseL = MouseR = 0;
