@@ -216,9 +216,11 @@ bool OpenEntryName(const DirEntry& e, Text* name) {
   bool lossless;
   *name = ScreenFormOf(e.name, &lossless);
   if (name->len == 0) return false;
-  // A name shown with stand-ins: the path functions are told which file it
-  // stands for, so that it opens this entry and no other.
-  if (!lossless) DosRememberChoice(name->ch, name->len, e.name);
+  // The path functions are told which entry the name stands for, so that it
+  // opens this entry and no other: a name shown with stand-ins, and a name
+  // holding a "\\", which is a character of the name here and no separator.
+  (void)lossless;
+  DosRememberChoice(name->ch, name->len, e.name);
   return true;
 }
 

@@ -349,6 +349,24 @@ TEST_F(OpenDialogTest, NamesWithoutAScreenFormOpenTheirOwnFile) {
   EXPECT_EQ(ListRow(4), Padded("?uro.kvx"));
 }
 
+// A backslash in a name on disk is a character of that name: picking it opens
+// that very entry, never the file its backslashes would lead to.
+TEST_F(OpenDialogTest, BackslashInAPickedNameIsNoSeparator) {
+  TempCwd d;
+  d.File("sub\\..\\EVIL.KVX");
+  std::filesystem::create_directories("sub");
+  d.File("EVIL.KVX");
+  Ext(80);
+  Ext(80);
+  Ext(80);
+  Key(13);
+  Text name = OpenDialog();
+  EXPECT_EQ(name, "sub\\..\\EVIL.KVX"_cp);
+  DosPath p = DosResolvePath(name.ch, name.len);
+  EXPECT_TRUE(p.exists);
+  EXPECT_EQ(p.path, "sub\\..\\EVIL.KVX");
+}
+
 // A name longer than the 40 characters of a typed file name still opens.
 TEST_F(OpenDialogTest, ALongNameOpens) {
   TempCwd d;
