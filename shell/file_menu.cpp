@@ -239,7 +239,7 @@ bool ItemSaveAs() {
   PressedItem = 0;
   MenuOpen = 0;
   RestoreBase();
-  Text name = SaveAsDialog();
+  Text name = SaveAsNameDialog();
   if (name == "0"_cp || name == "1"_cp) return true;
 
   Text oldName = EditorState.FileName;

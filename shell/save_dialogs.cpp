@@ -23,6 +23,15 @@ const ButtonBoxContents AskSaveContents = {
     6,
 };
 
+const ButtonBoxContents AskReplaceContents = {
+    "   Datei ersetzen ?  "_cp,
+    {"   JA   "_cp, "  NEIN  "_cp, "  EXIT  "_cp},
+    {4, 3, 3},
+    {'j', 'n', 'e'},
+    {{'j', 'j'}, {'J', 'j'}, {'n', 'n'}, {'N', 'n'}, {'e', 'e'}, {'E', 'e'}, {27, 'n'}},
+    7,
+};
+
 // Characters a base name cannot carry: the extension and the path are the
 // program's to add, and no file name can hold code 0.
 bool Refused(uint8_t c) {
@@ -68,6 +77,25 @@ void SaveAsDraw() {
 }
 
 uint8_t AskSave() { return ButtonBox(AskSaveContents); }
+
+uint8_t AskReplace() { return ButtonBox(AskReplaceContents); }
+
+Text SaveAsNameDialog() {
+  for (;;) {
+    Text r = SaveAsDialog();
+    if (r == "1"_cp || !SaveReplacesOtherFile(ProgramFileName(r))) return r;
+    MouseHide();
+    ScrSave(SaveSlotError);
+    MouseShow();
+    uint8_t a = AskReplace();
+    MouseHide();
+    ScrRestore(SaveSlotError);
+    MouseShow();
+    ShownMinute = 999;
+    if (a == 'j') return r;
+    if (a == 'e') return "1"_cp;
+  }
+}
 
 void ShowSaveFailed() {
   MouseHide();
@@ -138,7 +166,7 @@ Text SaveAsDialog() {
 Text SaveUnnamed() {
   uint8_t col, row;
   ScrGetCursor(0, &col, &row);
-  Text r = SaveAsDialog();
+  Text r = SaveAsNameDialog();
   Text result = r;
   if (r == "1"_cp) {
     result = "0"_cp;

@@ -15,6 +15,14 @@ uint8_t AskSave();
 // The name entry: the typed name padded to 8 characters, or "1" when it was
 // cancelled or left blank. Gives back every cell it covered.
 Text SaveAsDialog();
+// The name entry, asked again until its name is free or the user agrees to
+// replace the existing file of that name ("Datei ersetzen ?" with JA: replace,
+// NEIN or Esc: back to the name entry, EXIT: "1" as a cancel). The program's
+// own file is replaced without a question.
+Text SaveAsNameDialog();
+// "Datei ersetzen ?" with JA / NEIN / EXIT: 'j', 'n' or 'e' (Esc: 'n').
+// Draws over the screen; the caller restores it.
+uint8_t AskReplace();
 // The name entry's box with its labels, without waiting for keys.
 void SaveAsDraw();
 // Error box 12: the program could not be written.

@@ -267,3 +267,48 @@ TEST_F(FileSafety, RescueTakesAFreshName) {
   EXPECT_EQ(ReadFile("M.KVX.save.2"), "XPE        \r\n");
 }
 }  // namespace
+
+namespace {
+// "Speichern unter" and a save of an unnamed program ask before they replace
+// an existing file other than the program's own.
+TEST_F(FileSafety, SavingUnderANameAsksBeforeReplacingAnotherFile) {
+  struct {
+    const char* what;
+    bool named;     // the program is OTHER.KVX itself
+    bool saveAs;    // Speichern unter, else F2 on an unnamed program
+    const char* keys;
+    const char* other;  // OTHER.KVX afterwards
+    bool newWritten;    // NEW.KVX afterwards
+  } cases[] = {
+      {"JA replaces", false, true, "other\rj", "XPE        \r\n", false},
+      {"EXIT keeps it", false, true, "other\re", "PE\r\n", false},
+      {"NEIN goes back to the name", false, true, "other\rn\x1b", "PE\r\n", false},
+      {"Esc goes back to the name", false, true, "other\r\x1b\x1b", "PE\r\n", false},
+      {"another name after NEIN", false, true, "other\rnnew\r", "PE\r\n", true},
+      {"F2 unnamed, JA", false, false, "other\rj", "XPE        \r\n", false},
+      {"F2 unnamed, NEIN", false, false, "other\rn\x1b", "PE\r\n", false},
+      {"a free name asks nothing", false, true, "new\r", "PE\r\n", true},
+      {"the program's own file asks nothing", true, true, "other\r", "XPE        \r\n", false},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("OTHER.KVX", "PE\r\n");
+    std::filesystem::remove("NEW.KVX");
+    if (c.named) {
+      StartEditor("other");
+    } else {
+      StartEditor();
+      Type("PE");
+      RunKeys();
+      PlaceCursor(1, 0);
+    }
+    Type("X");
+    RunKeys();
+    Type(c.keys);
+    if (c.saveAs) ItemSaveAs(); else ItemSave();
+    PlatScriptClear();
+    EXPECT_EQ(ReadFile("OTHER.KVX"), c.other);
+    EXPECT_EQ(std::filesystem::exists("NEW.KVX"), c.newWritten);
+  }
+}
+}  // namespace
