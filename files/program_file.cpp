@@ -150,7 +150,7 @@ bool SaveNamedProgram(const Text& name) {
 
 bool SaveReplacesOtherFile(const Text& name) {
   DosPlace place;
-  if (!DosFindPlace(name.ch, name.len, &place) || !DosPlaceExists(place)) return false;
+  if (!DosFindPlace(name.ch, name.len, &place) || !DosPlaceHoldsFile(place)) return false;
   return !(home.set && DosSameFile(place, home.place));
 }
 

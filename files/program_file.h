@@ -49,7 +49,8 @@ bool SaveProgramFile(const Text& name);
 bool SaveNamedProgram(const Text& name);
 
 // True when saving under name (found from the current directory) would
-// replace an existing entry other than the program's own file.
+// replace an existing file other than the program's own (a directory of
+// that name is no file a save could replace: the save fails instead).
 bool SaveReplacesOtherFile(const Text& name);
 
 // The store, without touching the screen, into a new file beside the

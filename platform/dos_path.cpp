@@ -154,4 +154,7 @@ bool DosSameFile(const DosPlace& a, const DosPlace& b) {
          sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-bool DosPlaceExists(const DosPlace& place) { return Exists(DosPlacePath(place)); }
+bool DosPlaceHoldsFile(const DosPlace& place) {
+  struct stat st;
+  return stat(DosPlacePath(place).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}

@@ -41,8 +41,9 @@ struct DosPlace {
 bool DosFindPlace(const uint8_t* name, int len, DosPlace* out);
 // The whole path, with suffix appended to the entry's name.
 std::string DosPlacePath(const DosPlace& place, const char* suffix = "");
-// Something (a file, a link, a directory) has the place's name.
-bool DosPlaceExists(const DosPlace& place);
+// An ordinary file (through links) has the place's name: what a save there
+// would replace.
+bool DosPlaceHoldsFile(const DosPlace& place);
 // Both places hold the same existing file (links followed).
 bool DosSameFile(const DosPlace& a, const DosPlace& b);
 
