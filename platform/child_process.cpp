@@ -26,8 +26,8 @@ void Copy(const std::string& s, char* out, int n) {
   setpgid(0, 0);
   TtySetForeground(tty, getpid());
   // The program gets the signals as a freshly started one would.
-  const int defaults[] = {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD, SIGPIPE, SIGHUP,
-                          SIGTERM, SIGWINCH, SIGCONT};
+  const int defaults[] = {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD, SIGPIPE, SIGXFSZ,
+                          SIGHUP,  SIGTERM, SIGWINCH, SIGCONT};
   for (int s : defaults) signal(s, SIG_DFL);
   sigset_t none;
   sigemptyset(&none);

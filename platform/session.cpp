@@ -305,6 +305,16 @@ void SessionHangUp() {
     SignalsUninstall();
     active = false;
   }
+  // A signal other than a hang-up or a termination ends the program as it
+  // would have without the rescue, so whoever sent it sees it.
+  if (int sig = Signals.endSignal; sig != 0) {
+    signal(sig, SIG_DFL);
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, sig);
+    sigprocmask(SIG_UNBLOCK, &one, nullptr);
+    raise(sig);
+  }
   std::exit(0);
 }
 

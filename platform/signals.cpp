@@ -6,7 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-SignalNotes Signals = {false, false, false, false};
+SignalNotes Signals = {false, false, false, false, 0};
 
 namespace {
 
@@ -28,7 +28,12 @@ char removePath[4096];
 volatile sig_atomic_t removeSet = 0;
 
 constexpr int NotedSignals[] = {SIGINT, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH, SIGHUP, SIGTERM};
-constexpr int FatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int FatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
+// Signals whose default action ends the program, besides SIGHUP and SIGTERM;
+// the real-time signals join them at install.
+constexpr int EndingSignals[] = {SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGPWR,
+                                 SIGIO,   SIGSTKFLT, SIGXCPU};
+constexpr int IgnoredSignals[] = {SIGPIPE, SIGXFSZ};
 struct sigaction previous[65];
 
 // A stack of its own, so that a stack overflow still gives the terminal back.
@@ -61,7 +66,25 @@ void OnNoted(int sig) {
   Wake();
 }
 
+void OnEnding(int sig) {
+  Signals.hangup = true;
+  if (Signals.endSignal == 0) Signals.endSignal = sig;
+  Wake();
+}
+
+template <typename F>
+void ForEachEnding(F f) {
+  for (int sig : EndingSignals) f(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX && sig < 65; ++sig) f(sig);
+}
+
 void OnFatal(int sig, siginfo_t* info, void*) {
+  // SIGSYS and SIGTRAP sent by another process are requests to end, no
+  // faults of this one: the work is rescued at the next safe point.
+  if ((sig == SIGSYS || sig == SIGTRAP) && info != nullptr && info->si_code <= 0) {
+    OnEnding(sig);
+    return;
+  }
   if (removeSet) {
     removeSet = 0;
     unlink(removePath);
@@ -96,6 +119,8 @@ void SignalsInstall(bool interruptIsBreak) {
   interruptBreaks = interruptIsBreak;
   if (wakePipe[0] < 0 && pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) wakePipe[0] = wakePipe[1] = -1;
   for (int sig : NotedSignals) Install(sig, OnNoted, SA_RESTART);
+  ForEachEnding([](int sig) { Install(sig, OnEnding, SA_RESTART); });
+  for (int sig : IgnoredSignals) Install(sig, SIG_IGN, 0);
   stack_t current;
   if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE)) {
     stack_t ours;
@@ -119,6 +144,8 @@ void SignalsUninstall() {
   if (!installed) return;
   for (int sig : NotedSignals) sigaction(sig, &previous[sig], nullptr);
   for (int sig : FatalSignals) sigaction(sig, &previous[sig], nullptr);
+  ForEachEnding([](int sig) { sigaction(sig, &previous[sig], nullptr); });
+  for (int sig : IgnoredSignals) sigaction(sig, &previous[sig], nullptr);
   installed = false;
 }
 

@@ -1,8 +1,13 @@
 // The signals of a terminal program. Handlers only note what happened (and
 // wake a waiting poll through a pipe); the session acts on the notes at its
-// next safe point. The one exception are the fatal signals, whose handler
-// gives the terminal back with async-signal-safe calls before the default
-// action runs.
+// next safe point. Every sent signal whose default action would end the
+// program (SIGUSR1, SIGALRM, SIGXCPU, the real-time signals, ...) is noted
+// as an end, so that the work is rescued and the terminal given back first.
+// The exception are the faults (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT,
+// SIGSYS, SIGTRAP), whose handler gives the terminal back with
+// async-signal-safe calls before the default action runs. SIGPIPE and
+// SIGXFSZ are ignored: a write past a file-size limit or into a closed pipe
+// fails with an error the caller reports instead of killing the program.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +17,10 @@ struct SignalNotes {
   volatile bool resized;    // SIGWINCH
   volatile bool stop;       // SIGTSTP: the user wants the program suspended
   volatile bool continued;  // SIGCONT
-  volatile bool hangup;     // SIGHUP, SIGTERM
+  volatile bool hangup;     // SIGHUP, SIGTERM, and every other signal that would end the program
+  // The signal that ends the program after the rescue with its default
+  // action (0 for SIGHUP and SIGTERM, which end it with exit code 0).
+  volatile int endSignal;
 };
 
 extern SignalNotes Signals;
