@@ -1,6 +1,7 @@
 #include "platform/child_process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -15,6 +16,9 @@
 #include "platform/tty_foreground.h"
 
 namespace {
+// How often the wait for the exec's report looks at the child's state too.
+constexpr int ReportPollMs = 20;
+
 void Copy(const std::string& s, char* out, int n) {
   if (n <= 0) return;
   size_t k = s.size() < static_cast<size_t>(n - 1) ? s.size() : static_cast<size_t>(n - 1);
@@ -37,6 +41,19 @@ void Copy(const std::string& s, char* out, int n) {
   ssize_t ignored = write(report, &error, sizeof error);
   (void)ignored;
   _exit(127);
+}
+// The child was stopped from the keyboard: stop with it, so that the shell
+// that started us sees the whole job stopped; when it continues us, the
+// child gets the terminal back and goes on. Without a shell that could
+// continue us (we lead the session, or our parent lives in another one),
+// stopping would hang for good: the child goes on.
+void FollowStop(pid_t pid, int tty, pid_t ownGroup) {
+  if (getsid(0) != getpid() && getsid(getppid()) == getsid(0)) {
+    TtySetForeground(tty, ownGroup);
+    raise(SIGSTOP);
+  }
+  TtySetForeground(tty, pid);
+  kill(-pid, SIGCONT);
 }
 }  // namespace
 
@@ -65,29 +82,45 @@ int ChildRun(const char* path, const char* const argv[]) {
   } else {
     setpgid(pid, pid);
     TtySetForeground(tty, pid);
-    int error = 0;
-    ssize_t got;
-    do {
-      got = read(pipeEnds[0], &error, sizeof error);
-    } while (got < 0 && errno == EINTR);
-    if (got == static_cast<ssize_t>(sizeof error)) result = error;
+    // The report of the exec and the child's state are watched together: a
+    // Ctrl-Z between the fork and the exec stops the child before it can
+    // report, and waiting on the report alone would then wait for good.
+    bool reported = false;
+    bool gone = false;
+    while (!reported && !gone) {
+      pollfd pfd = {pipeEnds[0], POLLIN, 0};
+      int ready = poll(&pfd, 1, ReportPollMs);
+      if (ready > 0) {
+        int error = 0;
+        ssize_t got = read(pipeEnds[0], &error, sizeof error);
+        if (got < 0 && errno == EINTR) continue;
+        if (got == static_cast<ssize_t>(sizeof error)) result = error;
+        reported = true;  // an error, or the end of the pipe at the exec
+        continue;
+      }
+      if (ready < 0 && errno != EINTR) break;
+      int status = 0;
+      pid_t w = waitpid(pid, &status, WNOHANG | WUNTRACED);
+      if (w == pid && WIFSTOPPED(status))
+        FollowStop(pid, tty, ownGroup);
+      else if (w == pid || (w < 0 && errno != EINTR))
+        gone = true;
+    }
+    // A child that ended before the exec wrote why first.
+    if (gone && !reported) {
+      int error = 0;
+      pollfd pfd = {pipeEnds[0], POLLIN, 0};
+      if (poll(&pfd, 1, 0) > 0 && read(pipeEnds[0], &error, sizeof error) == static_cast<ssize_t>(sizeof error))
+        result = error;
+    }
 
     for (;;) {
+      if (gone) break;
       int status = 0;
       pid_t w = waitpid(pid, &status, WUNTRACED);
       if (w < 0 && errno == EINTR) continue;
       if (w < 0 || !WIFSTOPPED(status)) break;
-      // The child was stopped from the keyboard: stop with it, so that the
-      // shell that started us sees the whole job stopped; when it continues
-      // us, the child gets the terminal back and goes on. Without a shell
-      // that could continue us (we lead the session, or our parent lives
-      // in another one), stopping would hang for good: the child goes on.
-      if (getsid(0) != getpid() && getsid(getppid()) == getsid(0)) {
-        TtySetForeground(tty, ownGroup);
-        raise(SIGSTOP);
-      }
-      TtySetForeground(tty, pid);
-      kill(-pid, SIGCONT);
+      FollowStop(pid, tty, ownGroup);
     }
   }
   close(pipeEnds[0]);
