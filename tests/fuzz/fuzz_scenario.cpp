@@ -1,0 +1,29 @@
+// The scenario reader against any file: every step and every error names a
+// line of the file, in order, and no wait is longer than the reader allows.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "cli/scenario.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  Scenario s = ReadScenario(bytes);
+  int lines = 1;
+  for (char c : bytes)
+    if (c == '\n') ++lines;
+  int last = 0;
+  for (const ScenarioStep& step : s.steps) {
+    if (step.line < 1 || step.line > lines || step.line < last) std::abort();
+    last = step.line;
+    if (step.kind == StepKind::WaitScans && step.amount > MaxWaitScans) std::abort();
+    if ((step.kind == StepKind::Set || step.kind == StepKind::Expect) && step.items.empty()) std::abort();
+  }
+  last = 0;
+  for (const ScenarioError& e : s.errors) {
+    if (e.line < 1 || e.line > lines || e.line < last || e.message.empty()) std::abort();
+    last = e.line;
+  }
+  return 0;
+}
