@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/process_cpu.h"
+#include "bench/screen_counter.h"
 #include "tests/harness/terminal_harness.h"
 
 namespace {
@@ -30,13 +31,6 @@ std::string CountingProgram(int filler) {
   for (int n = 0; n < filler; ++n) program += std::string(block[n % 5]) + "\r\n";
   return program + "un m1\r\n=m1\r\num1\r\nzvz1\r\npe\r\n";
 }
-
-void PumpFor(harness::Terminal& t, int ms) {
-  auto end = Clock::now() + std::chrono::milliseconds(ms);
-  while (Clock::now() < end) t.Pump(10);
-}
-
-long CounterShown(const harness::Terminal& t) { return std::strtol(t.TextAt(31, 10, 5).c_str(), nullptr, 10); }
 
 int PortShown(const harness::Terminal& t) {
   std::string row = t.RowText(23);
@@ -87,7 +81,7 @@ void ScanRate(benchmark::State& state, int filler, Server server) {
     auto t0 = Clock::now();
     PumpFor(t, 2000);
     double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-    scans += 2.0 * static_cast<double>((CounterShown(t) - c0 + 65536) % 65536);
+    scans += ScansBetween(c0, CounterShown(t));
     cpu += CpuSecondsOf(t.Pid()) - cpu0;
     wall += seconds;
     state.SetIterationTime(seconds);

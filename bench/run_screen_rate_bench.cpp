@@ -13,6 +13,7 @@
 #include <string>
 
 #include "bench/process_cpu.h"
+#include "bench/screen_counter.h"
 #include "tests/harness/terminal_harness.h"
 
 namespace {
@@ -26,18 +27,6 @@ std::string CountingProgram(int filler) {
   std::string program;
   for (int n = 0; n < filler; ++n) program += std::string(block[n % 20]) + "\r\n";
   return program + "un m1\r\n=m1\r\num1\r\nzvz1\r\npe\r\n";
-}
-
-// Reads the terminal for ms milliseconds.
-void PumpFor(harness::Terminal& t, int ms) {
-  auto end = Clock::now() + std::chrono::milliseconds(ms);
-  while (Clock::now() < end) t.Pump(10);
-}
-
-long CounterShown(const harness::Terminal& t) {
-  // Panel row " T  1 =     0    Z  1 =     0 " from column 7 of row 10: the
-  // counter value in columns 31..35.
-  return std::strtol(t.TextAt(31, 10, 5).c_str(), nullptr, 10);
 }
 
 void ScanRate(benchmark::State& state, int filler) {
@@ -63,7 +52,7 @@ void ScanRate(benchmark::State& state, int filler) {
     long c1 = CounterShown(t);
     double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
     cpu += CpuSecondsOf(t.Pid()) - cpu0;
-    scans += 2.0 * static_cast<double>((c1 - c0 + 65536) % 65536);
+    scans += ScansBetween(c0, c1);
     wall += seconds;
     state.SetIterationTime(seconds);
   }

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "bench/process_cpu.h"
+#include "bench/screen_counter.h"
 #include "tests/harness/terminal_harness.h"
 #endif
 
@@ -29,11 +30,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const char TenLines[] = "ue1\r\n=a1\r\nue2\r\n=a2\r\nue3\r\non e4\r\n=m5\r\num5\r\n=a3\r\npe\r\n";
-
-void PumpFor(harness::Terminal& t, int ms) {
-  auto end = Clock::now() + std::chrono::milliseconds(ms);
-  while (Clock::now() < end) t.Pump(10);
-}
 
 std::string FourThousandLines() {
   std::string program;
