@@ -40,7 +40,7 @@ std::vector<std::vector<harness::Cell>> Cells(const RunScreenLayout& s) {
 
 uint8_t InputLabelAttr(const Terminal& t, int n) { return t.At(RunScreenLabelColumn(n), InputRow).attr; }
 
-TEST(PlantRun, F4GoesThroughThePlantsAndBackToTheSpecifiedScreen) {
+TEST(PlantRun, F4GoesThroughThePlantsAndBackToTheRunScreenAtStart) {
   Terminal t;
   RunProgram(t, "U  E      1\r\n=  A      1\r\nPE\r\n");
   ASSERT_TRUE(t.WaitForCells(Cells(RunScreenAtStart())));
