@@ -229,6 +229,7 @@ TEST(HelpScreensE2E, ReferenceListsCellForCell) {
 TEST(HelpKeysE2E, EdgeCasesOfTheKeyLoop) {
   Terminal t;
   StartHelp(t);
+  ASSERT_TRUE(t.WaitStable());  // the whole menu, not only its title
   auto menu = t.Snapshot();
   t.Type("x");
   EXPECT_TRUE(Unchanged(t, menu)) << "a letter on the start menu";
@@ -245,6 +246,7 @@ TEST(HelpKeysE2E, EdgeCasesOfTheKeyLoop) {
 
   t.Type("4");
   ASSERT_TRUE(t.WaitForText(34, 1, "Beispiele"));
+  ASSERT_TRUE(t.WaitStable());
   auto examples = t.Snapshot();
   t.Press(Key::Up);  // scan code 72, the "H" of example H
   t.Press(Key::F7);  // scan code 65, the "A" of example A
@@ -257,12 +259,14 @@ TEST(HelpKeysE2E, EdgeCasesOfTheKeyLoop) {
   EXPECT_TRUE(t.WaitForText(14, 23, "Weiter mit ENTER"));
   t.Press(Key::Enter);
   ASSERT_TRUE(t.WaitForText(43, 1, "│  8  │ =A10   │"));
+  ASSERT_TRUE(t.WaitStable());
   auto second = t.Snapshot();
   t.Press(Key::Enter);
   EXPECT_TRUE(Unchanged(t, second)) << "Enter on a second page shows it again";
 
   t.Type("a");
   ASSERT_TRUE(t.WaitForText(34, 1, "UND-FUNKTION"));
+  ASSERT_TRUE(t.WaitStable());
   auto pageA = t.Snapshot();
   t.Press(Key::Enter);
   EXPECT_TRUE(Unchanged(t, pageA)) << "Enter on a one-page example";
@@ -278,6 +282,7 @@ TEST(HelpKeysE2E, EdgeCasesOfTheKeyLoop) {
   ASSERT_TRUE(t.WaitForText(17, 5, "LKF"));
   t.Type("2");
   ASSERT_TRUE(t.WaitForText(31, 1, "Operantenvorat"));
+  ASSERT_TRUE(t.WaitStable());
   auto operands = t.Snapshot();
   t.Press(Key::Enter);
   EXPECT_TRUE(Unchanged(t, operands)) << "Enter on the operand list";

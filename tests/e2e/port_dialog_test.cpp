@@ -92,6 +92,8 @@ class PortDialogTest : public ::testing::Test {
   void SetUp() override {
     t.Start("port_demo");
     ASSERT_TRUE(t.WaitForText(1, 0, "PortOn=0"));
+    // The first line can arrive before the rest of the first frame.
+    ASSERT_TRUE(t.WaitStable());
     before = t.Snapshot();
   }
   void Open() {
