@@ -41,8 +41,9 @@ class Workspace {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
-  // kalvex with args, in the workspace as its current directory.
-  Outcome Kalvex(const std::vector<std::string>& args) const {
+  // kalvex with args started, in the workspace as its current directory;
+  // its output goes to the workspace's .stdout and .stderr. Answers its pid.
+  pid_t Spawn(const std::vector<std::string>& args) const {
     std::string outPath = Path(".stdout"), errPath = Path(".stderr");
     pid_t pid = fork();
     if (pid == 0) {
@@ -63,6 +64,12 @@ class Workspace {
       execv(bin.c_str(), argv.data());
       _exit(127);
     }
+    return pid;
+  }
+
+  // kalvex with args, run to its end.
+  Outcome Kalvex(const std::vector<std::string>& args) const {
+    pid_t pid = Spawn(args);
     int wstatus = 0;
     waitpid(pid, &wstatus, 0);
     Outcome o;

@@ -19,26 +19,7 @@ using cli_e2e::Workspace;
 struct Background {
   const Workspace& w;
   pid_t pid = -1;
-  Background(const Workspace& ws, const std::vector<std::string>& args) : w(ws) {
-    std::string outPath = w.Path(".stdout"), errPath = w.Path(".stderr");
-    pid = fork();
-    if (pid == 0) {
-      int in = open("/dev/null", O_RDONLY);
-      int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      dup2(in, 0);
-      dup2(out, 1);
-      dup2(err, 2);
-      setsid();
-      std::string bin = std::string(KX_BIN_DIR) + "/kalvex";
-      std::vector<std::string> copy = args;
-      std::vector<char*> argv{bin.data()};
-      for (std::string& a : copy) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      execv(bin.c_str(), argv.data());
-      _exit(127);
-    }
-  }
+  Background(const Workspace& ws, const std::vector<std::string>& args) : w(ws), pid(ws.Spawn(args)) {}
   ~Background() {
     if (pid > 0) {
       kill(pid, SIGKILL);
