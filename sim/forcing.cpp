@@ -9,9 +9,6 @@ Force OutputForce[IoCount + 1];
 bool ArrowOnOutputs = false;
 
 namespace {
-constexpr uint8_t InputRow = 7;
-constexpr uint8_t OutputRow = 19;
-constexpr uint8_t InputArrowRow = 8;
 constexpr uint8_t RuleCharacter = 205;
 constexpr uint8_t UpArrow = 24;
 constexpr uint8_t DownArrow = 25;
@@ -22,18 +19,6 @@ int forcedOutputs = 0;
 
 uint8_t ForcedValue(Force f) { return f == Force::One ? 1 : 0; }
 uint8_t ForcedAttribute(Force f) { return f == Force::One ? ForcedOnAttribute : ForcedOffAttribute; }
-
-void DrawLabel(int n, uint8_t row, uint8_t attr) {
-  int col = LabelColumn(n);
-  MouseHide();
-  if (n <= 9) {
-    ScrPutCellAt(static_cast<uint8_t>(col), row, static_cast<uint8_t>('0' + n), attr, 0, 1);
-  } else {
-    ScrPutCellAt(static_cast<uint8_t>(col), row, static_cast<uint8_t>('0' + n / 10), attr, 0, 1);
-    ScrPutCellAt(static_cast<uint8_t>(col + 1), row, static_cast<uint8_t>('0' + n % 10), attr, 0, 1);
-  }
-  MouseShow();
-}
 
 uint8_t StateAttribute(uint8_t value) { return value == 1 ? OnAttribute : OffAttribute; }
 
@@ -71,8 +56,8 @@ void ApplyInputForces() {
     ProcessImage.Input[n] = v;
     // A click (or the port) changed it; the click also drew the label.
     uint8_t ch, attr;
-    ScrReadCell(0, static_cast<uint8_t>(LabelColumn(n)), InputRow, &ch, &attr);
-    if (attr != ForcedAttribute(f)) DrawLabel(n, InputRow, ForcedAttribute(f));
+    ScrReadCell(0, static_cast<uint8_t>(LabelColumn(n)), InputLabelRow, &ch, &attr);
+    if (attr != ForcedAttribute(f)) ShowIoLabel(n, InputLabelRow, ForcedAttribute(f));
   }
 }
 
@@ -112,13 +97,13 @@ void CycleForceUnderArrow() {
     // What the label shows now, so that the output redraw only follows
     // the program again once the force is gone.
     OutputShown[n] = ProcessImage.Output[n] == 1 ? 1 : 0;
-    DrawLabel(n, OutputRow, f != Force::None ? ForcedAttribute(f) : StateAttribute(OutputShown[n]));
+    ShowIoLabel(n, OutputLabelRow, f != Force::None ? ForcedAttribute(f) : StateAttribute(OutputShown[n]));
   } else {
     Force f = Next(InputForce[n]);
     forcedInputs += (f != Force::None) - (InputForce[n] != Force::None);
     InputForce[n] = f;
     if (f != Force::None) ProcessImage.Input[n] = ForcedValue(f);
-    DrawLabel(n, InputRow, f != Force::None ? ForcedAttribute(f) : StateAttribute(ProcessImage.Input[n]));
+    ShowIoLabel(n, InputLabelRow, f != Force::None ? ForcedAttribute(f) : StateAttribute(ProcessImage.Input[n]));
   }
 }
 

@@ -65,17 +65,9 @@ void RedrawSensorLabels(const PlantKind& p) {
   for (int n = 1; n <= IoCount; ++n) {
     if ((p.sensors & (1u << n)) == 0) continue;
     uint8_t want = ProcessImage.Input[n] == 1 ? OnAttribute : OffAttribute;
-    int col = LabelColumn(n);
     uint8_t ch, attr;
-    ScrReadCell(0, static_cast<uint8_t>(col), 7, &ch, &attr);
-    if (attr == want) continue;
-    MouseHide();
-    ScrPutCellAt(static_cast<uint8_t>(col), 7, ch, want, 0, 1);
-    if (n >= 10) {
-      ScrReadCell(0, static_cast<uint8_t>(col + 1), 7, &ch, &attr);
-      ScrPutCellAt(static_cast<uint8_t>(col + 1), 7, ch, want, 0, 1);
-    }
-    MouseShow();
+    ScrReadCell(0, static_cast<uint8_t>(LabelColumn(n)), InputLabelRow, &ch, &attr);
+    if (attr != want) ShowIoLabel(n, InputLabelRow, want);
   }
 }
 

@@ -15,9 +15,6 @@ uint8_t ToggleCode = 0;
 
 namespace {
 constexpr uint8_t FrameAttribute = 31;
-constexpr uint8_t InputRow = 7;
-constexpr uint8_t OutputRow = 19;
-constexpr uint8_t ArrowRow = 8;
 
 void Cell(int col, int row, uint8_t ch, uint8_t attr, uint16_t count = 1) {
   ScrSetCursor(0, static_cast<uint8_t>(row), static_cast<uint8_t>(col));
@@ -104,19 +101,19 @@ void DrawRunScreen() {
   ScrDoubleFrame(4, 4, 73, 22, OffAttribute);
   ScrWriteText(3, 5, OffAttribute, "                              Eingänge"_cp);
   Rule(6, 203);
-  LabelRow(InputRow);
+  LabelRow(InputLabelRow);
   Rule(8, 202);
   Rule(18, 203);
-  LabelRow(OutputRow);
+  LabelRow(OutputLabelRow);
   Rule(20, 202);
   ScrWriteText(3, 21, OffAttribute, "                              Ausgänge"_cp);
   DrawModbusMark();
 }
 
-void DrawInputArrow() { Cell(InputPointer + 5, ArrowRow, 24, OffAttribute); }
+void DrawInputArrow() { Cell(InputPointer + 5, InputArrowRow, 24, OffAttribute); }
 
 void MoveInputArrow(uint8_t newPointer) {
-  Cell(InputPointer + 5, ArrowRow, 205, OffAttribute);
+  Cell(InputPointer + 5, InputArrowRow, 205, OffAttribute);
   InputPointer = newPointer;
   DrawInputArrow();
 }
@@ -149,16 +146,20 @@ void HandleRunKey(uint8_t k) {
   ToggleInputByKey(InputPointer, s);
 }
 
+void ShowIoLabel(int n, uint8_t row, uint8_t attr) {
+  MouseHide();
+  DrawLabel(n, row, attr);
+  MouseShow();
+}
+
 void ShowInputLabel(int n) {
   if (n < 1 || n > IoCount) return;
-  MouseHide();
-  DrawLabel(n, InputRow, ProcessImage.Input[n] == 1 ? OnAttribute : OffAttribute);
-  MouseShow();
+  ShowIoLabel(n, InputLabelRow, ProcessImage.Input[n] == 1 ? OnAttribute : OffAttribute);
 }
 
 bool RefreshIo(uint8_t toggleCode) {
   PollMouseGlobals();
-  if (MouseY == 8 * InputRow && MouseL == 1 && IoMouseWasDown == 0)
+  if (MouseY == 8 * InputLabelRow && MouseL == 1 && IoMouseWasDown == 0)
     for (int n = 1; n <= IoCount; ++n)
       if (OnLabelOf(n, MouseX)) {
         // A click replaces a key toggle of the same step.
@@ -170,16 +171,12 @@ bool RefreshIo(uint8_t toggleCode) {
   for (int n = 1; outputsChanged && n <= IoCount; ++n) {
     uint8_t a = ProcessImage.Output[n];
     if (a == OutputShown[n]) continue;
-    MouseHide();
-    DrawLabel(n, OutputRow, a == 1 ? OnAttribute : OffAttribute);
-    MouseShow();
+    ShowIoLabel(n, OutputLabelRow, a == 1 ? OnAttribute : OffAttribute);
     OutputShown[n] = a == 1 ? 1 : 0;
   }
   if (toggleCode != 0) {
     int n = (toggleCode + 1) / 2;
-    MouseHide();
-    DrawLabel(n, InputRow, toggleCode % 2 == 1 ? OnAttribute : OffAttribute);
-    MouseShow();
+    ShowIoLabel(n, InputLabelRow, toggleCode % 2 == 1 ? OnAttribute : OffAttribute);
   }
   IoMouseWasDown = MouseL;
   return outputsChanged;

@@ -19,6 +19,11 @@ extern uint8_t ToggleCode;
 inline constexpr uint8_t OffAttribute = 71;  // light grey on red
 inline constexpr uint8_t OnAttribute = 116;  // red on light grey
 
+// Rows of the input labels, of the arrow under them and of the output labels.
+inline constexpr uint8_t InputLabelRow = 7;
+inline constexpr uint8_t InputArrowRow = 8;
+inline constexpr uint8_t OutputLabelRow = 19;
+
 // Once at program start: no output drawn lit, mouse button up, port off.
 void InitSimulatorFlags();
 
@@ -43,3 +48,6 @@ uint8_t PointerOfInput(int n);
 int InputAtPointer(uint8_t p);
 // First label column of element n; two-digit labels take the next one too.
 int LabelColumn(int n);
+// The label of element n (1..26) in the given row, drawn in attr with the
+// mouse pointer hidden meanwhile.
+void ShowIoLabel(int n, uint8_t row, uint8_t attr);
