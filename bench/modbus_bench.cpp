@@ -11,13 +11,13 @@
 #include <string>
 #include <thread>
 
+#include "controller/engine.h"
 #include "core/process_image.h"
 #include "core/store.h"
 #include "modbus/modbus_server.h"
 #include "platform/platform.h"
-#include "sim/engine.h"
-#include "sim/run_loop.h"
-#include "sim/run_screen.h"
+#include "runscreen/run_loop.h"
+#include "runscreen/run_screen.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;

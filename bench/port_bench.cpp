@@ -5,7 +5,7 @@
 
 #include "core/process_image.h"
 #include "platform/parport.h"
-#include "sim/port_io.h"
+#include "runtime/port_io.h"
 
 static void BM_PortExchange(benchmark::State& state) {
   ParUseFake(true);

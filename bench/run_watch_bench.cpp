@@ -9,8 +9,8 @@
 #include "core/store.h"
 #include "platform/input.h"
 #include "platform/platform.h"
-#include "sim/run_loop.h"
-#include "sim/status_column.h"
+#include "runscreen/run_loop.h"
+#include "runscreen/status_column.h"
 
 #ifdef KX_BENCH_WITH_TERMINAL
 #include <unistd.h>

@@ -5,16 +5,16 @@
 // 4000 lines.
 #include <benchmark/benchmark.h>
 
+#include "controller/controller_clock.h"
+#include "controller/engine.h"
+#include "controller/timers.h"
 #include "core/process_image.h"
 #include "core/store.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
-#include "sim/controller_clock.h"
-#include "sim/engine.h"
-#include "sim/run_loop.h"
-#include "sim/run_screen.h"
-#include "sim/timer_panel.h"
-#include "sim/timers.h"
+#include "runscreen/run_loop.h"
+#include "runscreen/run_screen.h"
+#include "runscreen/timer_panel.h"
 
 namespace {
 ProgramLine Canonical(const char* op, const char* operand, const char* number) {

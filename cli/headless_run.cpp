@@ -2,12 +2,12 @@
 
 #include "cli/modbus_pacing.h"
 #include "cli/vcd.h"
+#include "controller/controller_clock.h"
+#include "controller/engine.h"
 #include "core/process_image.h"
 #include "core/store.h"
 #include "modbus/modbus_server.h"
-#include "sim/controller_clock.h"
-#include "sim/engine.h"
-#include "sim/plant_run.h"
+#include "runtime/plant_run.h"
 
 HeadlessRunState HeadlessRun;
 

@@ -3,7 +3,7 @@
 #include "cli/json.h"
 #include "cli/output.h"
 #include "plants/plant.h"
-#include "sim/plant_run.h"
+#include "runtime/plant_run.h"
 
 namespace {
 const PlantKind* FaultyPlant() {

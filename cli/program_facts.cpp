@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "controller/line_fields.h"
 #include "core/process_image.h"
 #include "core/store.h"
 #include "lang/line_format.h"
-#include "sim/line_fields.h"
 
 namespace {
 void AddElement(std::vector<int>& list, int32_t k, int count) {

@@ -9,7 +9,7 @@
 #include "core/process_image.h"
 #include "modbus/modbus_server.h"
 #include "platform/stop_signals.h"
-#include "sim/plant_run.h"
+#include "runtime/plant_run.h"
 
 // The inputs of --set are on from the first scan; the run lasts one scan
 // unless --scans or --time says otherwise. With a Modbus server and

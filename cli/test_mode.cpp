@@ -11,7 +11,7 @@
 #include "cli/scenario.h"
 #include "cli/vcd.h"
 #include "core/process_image.h"
-#include "sim/plant_run.h"
+#include "runtime/plant_run.h"
 
 namespace {
 // A scenario is a small text; anything larger is no scenario.

@@ -1,7 +1,7 @@
 #include "lang/check_line.h"
 
+#include "core/number.h"
 #include "lang/line_format.h"
-#include "lang/number.h"
 
 namespace {
 // Columns are 1-based throughout, as the rewriting rules count them.

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "plants/plant.h"
-#include "sim/plant_run.h"
+#include "runtime/plant_run.h"
 
 namespace {
 void Usage(const char* name) {

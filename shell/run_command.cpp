@@ -1,9 +1,9 @@
+#include "controller/engine.h"
 #include "core/store.h"
 #include "lang/checker.h"
+#include "runscreen/run_loop.h"
 #include "shell/commands.h"
 #include "shell/main_program.h"
-#include "sim/engine.h"
-#include "sim/run_loop.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 

@@ -10,9 +10,9 @@
 #include "platform/dos_file.h"
 #include "platform/printer.h"
 #include "platform/session.h"
+#include "runscreen/run_screen.h"
 #include "shell/commands.h"
 #include "shell/main_program.h"
-#include "sim/run_screen.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 

@@ -3,10 +3,10 @@
 // differ from the engine it was taken from.
 #include "tests/oracle/literal_engine.h"
 
+#include "controller/controller_clock.h"
+#include "controller/convert.h"
+#include "core/number.h"
 #include "core/store.h"
-#include "lang/number.h"
-#include "sim/controller_clock.h"
-#include "sim/convert.h"
 
 namespace oracle {
 

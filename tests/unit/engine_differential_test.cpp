@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "controller/controller_clock.h"
+#include "controller/engine.h"
+#include "controller/timers.h"
 #include "core/process_image.h"
 #include "core/store.h"
-#include "sim/controller_clock.h"
-#include "sim/engine.h"
-#include "sim/timers.h"
 #include "tests/oracle/literal_engine.h"
 #include "tests/unit/sim_support.h"
 

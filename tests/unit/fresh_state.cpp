@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "cli/headless_run.h"
+#include "controller/controller_clock.h"
+#include "controller/engine.h"
+#include "controller/timers.h"
 #include "core/fresh_program.h"
 #include "core/globals.h"
 #include "core/process_image.h"
@@ -12,17 +15,14 @@
 #include "modbus/modbus_server.h"
 #include "platform/parport.h"
 #include "platform/platform.h"
+#include "runscreen/force_marks.h"
+#include "runscreen/run_screen.h"
+#include "runscreen/status_column.h"
+#include "runscreen/timer_panel.h"
+#include "runtime/plant_run.h"
+#include "runtime/stepping.h"
 #include "shell/commands.h"
 #include "shell/main_program.h"
-#include "sim/controller_clock.h"
-#include "sim/engine.h"
-#include "sim/forcing.h"
-#include "sim/plant_run.h"
-#include "sim/run_screen.h"
-#include "sim/status_column.h"
-#include "sim/stepping.h"
-#include "sim/timer_panel.h"
-#include "sim/timers.h"
 #include "ui/input.h"
 
 namespace kxtest {
@@ -53,6 +53,7 @@ void FreshState() {
   ResetControllerClock();
   ResetStepping();
   ResetForcing();
+  ResetForceArrow();
   ResetStatusColumn();
   ShownPlant = 0;
   InputPointer = 0;

@@ -5,9 +5,9 @@
 #include <random>
 #include <string>
 
+#include "core/number.h"
 #include "lang/check_line.h"
 #include "lang/line_format.h"
-#include "lang/number.h"
 
 namespace {
 ProgramLine Line(const std::string& s) {

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
+#include "core/number.h"
 #include "core/store.h"
-#include "lang/number.h"
 
 namespace {
 TEST(ReadNumber, Syntax) {

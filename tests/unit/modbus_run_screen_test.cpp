@@ -7,8 +7,8 @@
 #include <functional>
 #include <thread>
 
-#include "sim/forcing.h"
-#include "sim/run_screen.h"
+#include "runscreen/force_marks.h"
+#include "runscreen/run_screen.h"
 #include "tests/unit/modbus_support.h"
 #include "tests/unit/sim_watch_support.h"
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "controller/controller_clock.h"
+#include "controller/engine.h"
 #include "core/process_image.h"
 #include "core/store.h"
 #include "files/program_file.h"
@@ -14,9 +16,7 @@
 #include "plants/plant.h"
 #include "platform/platform.h"
 #include "platform/script.h"
-#include "sim/controller_clock.h"
-#include "sim/engine.h"
-#include "sim/plant_run.h"
+#include "runtime/plant_run.h"
 #include "tests/unit/fresh_state.h"
 #include "tests/unit/sim_support.h"
 

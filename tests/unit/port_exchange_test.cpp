@@ -9,7 +9,7 @@
 
 #include "core/process_image.h"
 #include "platform/parport.h"
-#include "sim/port_io.h"
+#include "runtime/port_io.h"
 
 namespace {
 class PortTest : public ::testing::Test {

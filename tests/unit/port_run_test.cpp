@@ -3,14 +3,14 @@
 // the port is on.
 #include <gtest/gtest.h>
 
+#include "controller/engine.h"
 #include "core/globals.h"
 #include "core/process_image.h"
 #include "core/store.h"
 #include "platform/input.h"
 #include "platform/parport.h"
 #include "platform/platform.h"
-#include "sim/engine.h"
-#include "sim/run_loop.h"
+#include "runscreen/run_loop.h"
 #include "ui/input.h"
 
 namespace {

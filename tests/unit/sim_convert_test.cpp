@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "controller/convert.h"
 #include "core/process_image.h"
-#include "sim/convert.h"
 
 namespace {
 std::string S(const Text& t) { return std::string(reinterpret_cast<const char*>(t.ch), t.len); }

@@ -5,8 +5,8 @@
 
 #include "core/globals.h"
 #include "platform/parport.h"
-#include "sim/forcing.h"
-#include "sim/run_screen.h"
+#include "runscreen/force_marks.h"
+#include "runscreen/run_screen.h"
 #include "tests/unit/sim_watch_support.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "sim/run_screen.h"
+#include "runscreen/run_screen.h"
 #include "tests/unit/sim_support.h"
 
 namespace {

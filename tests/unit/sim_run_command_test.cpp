@@ -2,14 +2,14 @@
 // column come back and the window shows the rewritten lines.
 #include <gtest/gtest.h>
 
+#include "controller/engine.h"
 #include "core/process_image.h"
 #include "core/store.h"
 #include "lang/checker.h"
 #include "platform/input.h"
 #include "platform/video.h"
+#include "runscreen/run_loop.h"
 #include "shell/commands.h"
-#include "sim/engine.h"
-#include "sim/run_loop.h"
 #include "tests/unit/sim_support.h"
 #include "ui/screen.h"
 

@@ -4,11 +4,11 @@
 
 #include <string>
 
+#include "controller/timers.h"
 #include "platform/input.h"
 #include "platform/video.h"
-#include "sim/run_screen.h"
-#include "sim/timer_panel.h"
-#include "sim/timers.h"
+#include "runscreen/run_screen.h"
+#include "runscreen/timer_panel.h"
 #include "tests/e2e/run_screen_layout.h"
 #include "tests/unit/sim_support.h"
 #include "ui/input.h"

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "sim/run_screen.h"
-#include "sim/status_column.h"
+#include "runscreen/run_screen.h"
+#include "runscreen/status_column.h"
 #include "tests/e2e/run_screen_layout.h"
 #include "tests/unit/sim_watch_support.h"
 

@@ -3,8 +3,8 @@
 // stepped scan moves the clock by exactly one tick.
 #include <gtest/gtest.h>
 
-#include "sim/controller_clock.h"
-#include "sim/run_screen.h"
+#include "controller/controller_clock.h"
+#include "runscreen/run_screen.h"
 #include "tests/e2e/run_screen_layout.h"
 #include "tests/unit/sim_watch_support.h"
 

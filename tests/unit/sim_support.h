@@ -3,11 +3,11 @@
 #pragma once
 #include <initializer_list>
 
+#include "controller/engine.h"
 #include "core/process_image.h"
 #include "core/store.h"
 #include "platform/platform.h"
-#include "sim/engine.h"
-#include "sim/run_loop.h"
+#include "runscreen/run_loop.h"
 #include "tests/unit/fresh_state.h"
 
 // "U E 1", "L KT 10", "U(", ">=F": operation, operand letters, number, as

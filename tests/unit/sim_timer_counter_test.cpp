@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "controller/timers.h"
 #include "platform/clock.h"
 #include "platform/video.h"
-#include "sim/timer_panel.h"
-#include "sim/timers.h"
+#include "runscreen/timer_panel.h"
 #include "tests/unit/sim_support.h"
 
 namespace {

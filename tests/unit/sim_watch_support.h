@@ -6,7 +6,8 @@
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/video.h"
-#include "sim/stepping.h"
+#include "runscreen/halt_mark.h"
+#include "runtime/stepping.h"
 #include "tests/unit/sim_support.h"
 
 namespace watch {

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "controller/decode.h"
+#include "controller/logic.h"
 #include "core/process_image.h"
-#include "sim/decode.h"
-#include "sim/logic.h"
 
 // The shared step of all loads: a first value into Accu1, a second into
 // Accu2; a third is ignored until something consumes them.

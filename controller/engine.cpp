@@ -1,11 +1,11 @@
-#include "sim/engine.h"
+#include "controller/engine.h"
 
+#include "controller/accu.h"
+#include "controller/decode.h"
+#include "controller/logic.h"
+#include "controller/timers.h"
 #include "core/process_image.h"
 #include "core/store.h"
-#include "sim/accu.h"
-#include "sim/decode.h"
-#include "sim/logic.h"
-#include "sim/timers.h"
 
 uint16_t LineCounter = 0;
 

@@ -1,4 +1,4 @@
-#include "sim/controller_clock.h"
+#include "controller/controller_clock.h"
 
 #include "platform/clock.h"
 

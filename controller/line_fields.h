@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/number.h"
 #include "core/store.h"
-#include "lang/number.h"
 
 // Line n of the store; numbers outside 1..4001 name the spare line.
 inline const ProgramLine& EngineLine(int n) { return StoreLine(static_cast<LineNumber>(n)); }

@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-#include "sim/controller_clock.h"
-#include "sim/decode.h"
+#include "controller/controller_clock.h"
+#include "controller/decode.h"
 
 // The hundredths reading at the last tick (0 at the start of a run).
 extern uint16_t TickReading;

@@ -1,6 +1,6 @@
-#include "sim/decode.h"
+#include "controller/decode.h"
 
-#include "sim/line_fields.h"
+#include "controller/line_fields.h"
 
 DecodedLine Decoded[MaxLines + 1];
 

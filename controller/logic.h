@@ -5,8 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "controller/decode.h"
 #include "core/process_image.h"
-#include "sim/decode.h"
 
 namespace logic_detail {
 inline ProcessImageRecord& P = ProcessImage;

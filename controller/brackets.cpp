@@ -1,5 +1,5 @@
+#include "controller/logic.h"
 #include "core/process_image.h"
-#include "sim/logic.h"
 
 namespace {
 ProcessImageRecord& P = ProcessImage;

@@ -1,4 +1,4 @@
-#include "lang/number.h"
+#include "core/number.h"
 
 #include "core/store.h"
 

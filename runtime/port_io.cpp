@@ -1,4 +1,4 @@
-#include "sim/port_io.h"
+#include "runtime/port_io.h"
 
 #include "core/process_image.h"
 #include "platform/parport.h"

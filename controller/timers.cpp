@@ -1,7 +1,7 @@
-#include "sim/timers.h"
+#include "controller/timers.h"
 
+#include "controller/logic.h"
 #include "core/process_image.h"
-#include "sim/logic.h"
 
 uint16_t TickReading = 0;
 

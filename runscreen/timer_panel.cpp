@@ -1,6 +1,6 @@
 #include "core/globals.h"
 #include "core/process_image.h"
-#include "sim/timer_panel.h"
+#include "runscreen/timer_panel.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 

@@ -1,7 +1,7 @@
-#include "sim/status_column.h"
+#include "runscreen/status_column.h"
 
+#include "controller/controller_clock.h"
 #include "core/process_image.h"
-#include "sim/controller_clock.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 #include "ui/text.h"

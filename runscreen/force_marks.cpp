@@ -1,11 +1,9 @@
-#include "sim/forcing.h"
+#include "runscreen/force_marks.h"
 
-#include "sim/run_screen.h"
+#include "runscreen/run_screen.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 
-Force InputForce[IoCount + 1];
-Force OutputForce[IoCount + 1];
 bool ArrowOnOutputs = false;
 
 namespace {
@@ -13,11 +11,6 @@ constexpr uint8_t RuleCharacter = 205;
 constexpr uint8_t UpArrow = 24;
 constexpr uint8_t DownArrow = 25;
 
-// How many elements are forced: most steps find none and do nothing more.
-int forcedInputs = 0;
-int forcedOutputs = 0;
-
-uint8_t ForcedValue(Force f) { return f == Force::One ? 1 : 0; }
 uint8_t ForcedAttribute(Force f) { return f == Force::One ? ForcedOnAttribute : ForcedOffAttribute; }
 
 uint8_t StateAttribute(uint8_t value) { return value == 1 ? OnAttribute : OffAttribute; }
@@ -27,44 +20,19 @@ void ArrowCell(uint8_t row, uint8_t ch) {
   ScrPutCellAt(static_cast<uint8_t>(InputPointer + 5), row, ch, OffAttribute, 0, 1);
   MouseShow();
 }
-
-Force Next(Force f) {
-  switch (f) {
-    case Force::None: return Force::One;
-    case Force::One: return Force::Zero;
-    case Force::Zero: return Force::None;
-  }
-  return Force::None;
-}
 }  // namespace
 
-void ResetForcing() {
-  for (int n = 0; n <= IoCount; ++n) InputForce[n] = OutputForce[n] = Force::None;
-  forcedInputs = forcedOutputs = 0;
-  ArrowOnOutputs = false;
-}
+void ResetForceArrow() { ArrowOnOutputs = false; }
 
-bool AnyForced() { return forcedInputs + forcedOutputs != 0; }
-
-void ApplyInputForces() {
-  if (forcedInputs == 0) return;
-  for (int n = 1; n <= IoCount; ++n) {
-    Force f = InputForce[n];
-    if (f == Force::None) continue;
-    uint8_t v = ForcedValue(f);
-    if (ProcessImage.Input[n] == v) continue;
-    ProcessImage.Input[n] = v;
+void ShowForcedInputs(uint32_t inputs) {
+  for (int n = 1; inputs != 0 && n <= IoCount; ++n) {
+    if ((inputs & (1u << (n - 1))) == 0) continue;
     // A click (or the port) changed it; the click also drew the label.
+    Force f = InputForce[n];
     uint8_t ch, attr;
     ScrReadCell(0, static_cast<uint8_t>(LabelColumn(n)), InputLabelRow, &ch, &attr);
     if (attr != ForcedAttribute(f)) ShowIoLabel(n, InputLabelRow, ForcedAttribute(f));
   }
-}
-
-void ApplyOutputForces() {
-  if (forcedOutputs == 0) return;
-  for (int n = 1; n <= IoCount; ++n)
-    if (OutputForce[n] != Force::None) ProcessImage.Output[n] = ForcedValue(OutputForce[n]);
 }
 
 void SwitchArrowRow() {
@@ -90,19 +58,13 @@ void CycleForceUnderArrow() {
   int n = InputAtPointer(InputPointer);
   if (n < 1 || n > IoCount) return;
   if (ArrowOnOutputs) {
-    Force f = Next(OutputForce[n]);
-    forcedOutputs += (f != Force::None) - (OutputForce[n] != Force::None);
-    OutputForce[n] = f;
-    if (f != Force::None) ProcessImage.Output[n] = ForcedValue(f);
+    Force f = CycleOutputForce(n);
     // What the label shows now, so that the output redraw only follows
     // the program again once the force is gone.
     OutputShown[n] = ProcessImage.Output[n] == 1 ? 1 : 0;
     ShowIoLabel(n, OutputLabelRow, f != Force::None ? ForcedAttribute(f) : StateAttribute(OutputShown[n]));
   } else {
-    Force f = Next(InputForce[n]);
-    forcedInputs += (f != Force::None) - (InputForce[n] != Force::None);
-    InputForce[n] = f;
-    if (f != Force::None) ProcessImage.Input[n] = ForcedValue(f);
+    Force f = CycleInputForce(n);
     ShowIoLabel(n, InputLabelRow, f != Force::None ? ForcedAttribute(f) : StateAttribute(ProcessImage.Input[n]));
   }
 }

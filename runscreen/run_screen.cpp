@@ -1,10 +1,10 @@
-#include "sim/run_screen.h"
+#include "runscreen/run_screen.h"
 
 #include <cstring>
 
 #include "core/globals.h"
-#include "sim/modbus_run.h"
-#include "sim/timer_panel.h"
+#include "runscreen/modbus_run.h"
+#include "runscreen/timer_panel.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 

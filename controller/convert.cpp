@@ -1,8 +1,8 @@
-#include "sim/convert.h"
+#include "controller/convert.h"
 
 #include <cmath>
 
-#include "lang/number.h"
+#include "core/number.h"
 
 namespace {
 constexpr uint8_t DigitTable[17] = "0123456789ABCDEF";

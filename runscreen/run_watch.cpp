@@ -1,12 +1,13 @@
-#include "sim/run_watch.h"
+#include "runscreen/run_watch.h"
 
+#include "controller/controller_clock.h"
+#include "controller/decode.h"
+#include "controller/engine.h"
 #include "platform/clock.h"
-#include "sim/controller_clock.h"
-#include "sim/decode.h"
-#include "sim/engine.h"
-#include "sim/forcing.h"
-#include "sim/status_column.h"
-#include "sim/stepping.h"
+#include "runscreen/force_marks.h"
+#include "runscreen/halt_mark.h"
+#include "runscreen/status_column.h"
+#include "runtime/stepping.h"
 #include "ui/input.h"
 
 namespace {
@@ -60,6 +61,7 @@ void ServeScan(uint8_t s) {
     case ScanF5: ToggleStatusColumn(MarkLine()); break;
     case ScanF6:
       TogglePause(PlatTimerTicks());
+      DrawHaltMark(RunPaused);
       ShowHold();
       break;
     case ScanF7: AskStep(StepAsked::Scan); break;
@@ -78,6 +80,7 @@ void ServeScan(uint8_t s) {
 void WatchBeginRun() {
   ResetStepping();
   ResetForcing();
+  ResetForceArrow();
   ResetStatusColumn();
   ResetControllerClock();
 }
@@ -108,7 +111,7 @@ int WatchRunSteps(int count) {
   return done;
 }
 
-void WatchAfterExchange() { ApplyInputForces(); }
+void WatchAfterExchange() { ShowForcedInputs(ApplyInputForces()); }
 
 void WatchAfterLine(int n) {
   ApplyOutputForces();

@@ -12,11 +12,6 @@ enum class StepAsked : uint8_t { None, Line, Scan };
 extern bool RunPaused;
 extern StepAsked StepRequest;
 
-// Row 1, columns 38..41 of the run screen: "HALT" while paused.
-inline constexpr uint8_t HaltRow = 1;
-inline constexpr uint8_t HaltColumn = 38;
-inline constexpr uint8_t HaltAttribute = 30;  // yellow on blue
-
 // A run starts running.
 void ResetStepping();
 // Paused and no step asked for: the step executes no line.
@@ -28,4 +23,3 @@ void AskStep(StepAsked step);
 // After a step that executed its line: a line step, or a scan step at its
 // scan's end, holds again. True when the run has just come to hold.
 bool StepDone(bool scanEnded);
-void DrawHaltMark(bool shown);

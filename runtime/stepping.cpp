@@ -1,16 +1,10 @@
-#include "sim/stepping.h"
+#include "runtime/stepping.h"
 
-#include "sim/controller_clock.h"
-#include "sim/engine.h"
-#include "ui/input.h"
-#include "ui/screen.h"
+#include "controller/controller_clock.h"
+#include "controller/engine.h"
 
 bool RunPaused = false;
 StepAsked StepRequest = StepAsked::None;
-
-namespace {
-constexpr uint8_t TitleAttribute = 31;  // the title row's blanks
-}  // namespace
 
 void ResetStepping() {
   RunPaused = false;
@@ -24,7 +18,6 @@ void TogglePause(uint32_t realTicks) {
     HoldControllerClock();
   else
     ReleaseControllerClock(realTicks);
-  DrawHaltMark(RunPaused);
 }
 
 void AskStep(StepAsked step) {
@@ -43,13 +36,4 @@ bool StepDone(bool scanEnded) {
     return true;
   }
   return false;
-}
-
-void DrawHaltMark(bool shown) {
-  const char* text = shown ? "HALT" : "    ";
-  MouseHide();
-  for (int i = 0; i < 4; ++i)
-    ScrPutCellAt(static_cast<uint8_t>(HaltColumn + i), HaltRow, static_cast<uint8_t>(text[i]),
-                 shown ? HaltAttribute : TitleAttribute, 0, 1);
-  MouseShow();
 }

@@ -1,8 +1,8 @@
-#include "sim/modbus_run.h"
+#include "runscreen/modbus_run.h"
 
 #include "modbus/modbus_server.h"
-#include "sim/forcing.h"
-#include "sim/run_screen.h"
+#include "runscreen/force_marks.h"
+#include "runscreen/run_screen.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 

@@ -8,8 +8,8 @@
 #pragma once
 #include <cstdint>
 
+#include "controller/decode.h"
 #include "core/store.h"
-#include "sim/decode.h"
 
 inline constexpr uint8_t StatusTop = 9;  // the title row; the lines are rows 10..17
 inline constexpr uint8_t StatusLeft = 40;

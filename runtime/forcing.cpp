@@ -1,0 +1,66 @@
+#include "runtime/forcing.h"
+
+Force InputForce[IoCount + 1];
+Force OutputForce[IoCount + 1];
+
+namespace {
+// How many elements are forced: most steps find none and do nothing more.
+int forcedInputs = 0;
+int forcedOutputs = 0;
+
+uint8_t ForcedValue(Force f) { return f == Force::One ? 1 : 0; }
+
+Force Next(Force f) {
+  switch (f) {
+    case Force::None: return Force::One;
+    case Force::One: return Force::Zero;
+    case Force::Zero: return Force::None;
+  }
+  return Force::None;
+}
+}  // namespace
+
+void ResetForcing() {
+  for (int n = 0; n <= IoCount; ++n) InputForce[n] = OutputForce[n] = Force::None;
+  forcedInputs = forcedOutputs = 0;
+}
+
+bool AnyForced() { return forcedInputs + forcedOutputs != 0; }
+
+uint32_t ApplyInputForces() {
+  if (forcedInputs == 0) return 0;
+  uint32_t set = 0;
+  for (int n = 1; n <= IoCount; ++n) {
+    Force f = InputForce[n];
+    if (f == Force::None) continue;
+    uint8_t v = ForcedValue(f);
+    if (ProcessImage.Input[n] == v) continue;
+    ProcessImage.Input[n] = v;
+    set |= 1u << (n - 1);
+  }
+  return set;
+}
+
+void ApplyOutputForces() {
+  if (forcedOutputs == 0) return;
+  for (int n = 1; n <= IoCount; ++n)
+    if (OutputForce[n] != Force::None) ProcessImage.Output[n] = ForcedValue(OutputForce[n]);
+}
+
+Force CycleOutputForce(int n) {
+  if (n < 1 || n > IoCount) return Force::None;
+  Force f = Next(OutputForce[n]);
+  forcedOutputs += (f != Force::None) - (OutputForce[n] != Force::None);
+  OutputForce[n] = f;
+  if (f != Force::None) ProcessImage.Output[n] = ForcedValue(f);
+  return f;
+}
+
+Force CycleInputForce(int n) {
+  if (n < 1 || n > IoCount) return Force::None;
+  Force f = Next(InputForce[n]);
+  forcedInputs += (f != Force::None) - (InputForce[n] != Force::None);
+  InputForce[n] = f;
+  if (f != Force::None) ProcessImage.Input[n] = ForcedValue(f);
+  return f;
+}
