@@ -3,6 +3,8 @@
 // terminal shows.
 #include <signal.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -192,13 +194,67 @@ TEST(Harness, ResizeReachesTheProgram) {
   EXPECT_EQ(t.Rows(), 20);
 }
 
-TEST(Harness, LoneEscIsFollowedByAPause) {
+namespace {
+
+// A program the machine keeps from running: it reads nothing for a while,
+// then takes the bytes one read at a time and shows each read as hex.
+const char* const SlowReader =
+    "stty -icanon -echo min 1 time 0; printf 'ready\\n'; sleep %s; "
+    "for i in 1 2; do dd bs=16 count=1 2>/dev/null | od -An -tx1; done; sleep 30";
+
+std::string SlowReaderFor(const char* seconds) {
+  char buf[240];
+  std::snprintf(buf, sizeof buf, SlowReader, seconds);
+  return buf;
+}
+
+}  // namespace
+
+TEST(Harness, LoneEscReachesASlowReaderInAReadOfItsOwn) {
+  // The pause after Esc counts from the program's read: written together
+  // into a stalled program's queue, Esc and the next key would be one read,
+  // an Alt key.
   Terminal t;
-  t.Start("/bin/sh", Shell("sleep 30"));
+  t.Start("/bin/sh", Shell(SlowReaderFor("0.4")));
+  ASSERT_TRUE(t.WaitForText(0, 0, "ready"));
   auto start = std::chrono::steady_clock::now();
   t.Press(Key::Esc);
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
   EXPECT_GE(ms.count(), harness::LoneEscPauseMs);
+  t.Type("x");
+  ASSERT_TRUE(t.WaitForText(0, 2, " 78"));
+  EXPECT_EQ(t.TextAt(0, 1, 4), " 1b ");
+}
+
+TEST(Harness, WaitStableJudgesOnlyAfterTheProgramReadTheInput) {
+  // Quiet before the program has even read the key proves nothing: the
+  // wait holds until the key is read and its effect has had its chance.
+  struct Case {
+    const char* stall;  // how long the program reads nothing
+    int quietMs;
+  };
+  for (const Case c : {Case{"0.3", 60}, Case{"0.6", 40}, Case{"0", 60}}) {
+    SCOPED_TRACE(c.stall);
+    Terminal t;
+    t.Start("/bin/sh", Shell(SlowReaderFor(c.stall)));
+    ASSERT_TRUE(t.WaitForText(0, 0, "ready"));
+    t.Type("a");
+    ASSERT_TRUE(t.WaitStable(c.quietMs));
+    EXPECT_EQ(t.TextAt(0, 1, 3), " 61") << t.Picture();
+  }
+}
+
+TEST(Harness, InputReadTellsWhetherTheProgramTookItsBytes) {
+  Terminal t;
+  t.Start("/bin/sh", Shell("stty -icanon -echo min 1 time 0; printf 'ready\\n'; "
+                           "read -r go; printf 'took\\n'; sleep 30"));
+  ASSERT_TRUE(t.WaitForText(0, 0, "ready"));
+  EXPECT_TRUE(t.InputRead());
+  // Unread while the shell reads only up to a line end: "b" stays queued.
+  t.Send("a\nb");
+  ASSERT_TRUE(t.WaitForText(0, 1, "took"));
+  EXPECT_FALSE(t.InputRead());
+  ASSERT_TRUE(t.WaitUntil([&] { return t.SessionAsleep(); }));
 }
 
 TEST(Harness, MismatchPrintsAPictureWithALegend) {

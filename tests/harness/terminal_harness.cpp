@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -316,6 +317,7 @@ void Terminal::Start(const std::string& program, const LaunchOptions& options) {
   }
   pid_ = pid;
   master_ = master;
+  if (const char* name = ptsname(master)) slavePath_ = name;
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
   lastOutputMs_ = NowMs();
   if (!pendingAnswers_.empty()) {
@@ -506,9 +508,103 @@ bool Terminal::WaitUntil(const std::function<bool()>& condition, int ms) {
                                        << Picture();
 }
 
+bool Terminal::InputRead() {
+  Reap(false);
+  if (master_ < 0 || exitCode_ >= 0 || slavePath_.empty()) return true;
+  // Opened for each look and closed at once: a descriptor kept open here
+  // would keep the pty from reporting the program's end.
+  int fd = open(slavePath_.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return true;  // the program's side is gone: nothing can be read any more
+  // poll on a tty pushes what the kernel still holds between the master's
+  // write and the line discipline before it answers, so "nothing to read"
+  // is not a byte in flight. FIONREAD also counts a partial line the
+  // program could read in raw mode but poll does not report in cooked mode.
+  pollfd p{fd, POLLIN, 0};
+  int ready = poll(&p, 1, 0);
+  int queued = 0;
+  if (ioctl(fd, FIONREAD, &queued) != 0) queued = 0;
+  close(fd);
+  return !(ready > 0 && (p.revents & POLLIN)) && queued == 0;
+}
+
+namespace {
+
+// The fields of /proc/PID/stat after the command name: state, ppid, pgrp,
+// session. False when the process is gone.
+bool ReadStat(const std::string& path, char* state, long* session) {
+  std::ifstream f(path);
+  std::string line;
+  if (!std::getline(f, line)) return false;
+  size_t close = line.rfind(')');
+  if (close == std::string::npos || close + 2 >= line.size()) return false;
+  std::istringstream rest(line.substr(close + 2));
+  long ppid = 0, pgrp = 0;
+  rest >> *state >> ppid >> pgrp >> *session;
+  return static_cast<bool>(rest);
+}
+
+bool Asleep(char state) {
+  // R runs or waits for the processor; D is in the kernel on its way
+  // somewhere. Sleeping, stopped, traced, dead and idle are all waiting.
+  return state != 'R' && state != 'D';
+}
+
+}  // namespace
+
+bool Terminal::SessionAsleep() const {
+  if (pid_ <= 0 || exitCode_ >= 0) return true;
+  // The program is the session leader (forkpty), so its session's id is its
+  // pid; children it starts (the help viewer, a shell) share the session.
+  DIR* proc = opendir("/proc");
+  if (!proc) return true;
+  bool asleep = true;
+  while (dirent* e = readdir(proc)) {
+    if (e->d_name[0] < '1' || e->d_name[0] > '9') continue;
+    std::string base = std::string("/proc/") + e->d_name;
+    char state = 0;
+    long session = 0;
+    if (!ReadStat(base + "/stat", &state, &session) || session != pid_) continue;
+    // A process's own line tells of its main thread only.
+    DIR* tasks = opendir((base + "/task").c_str());
+    if (!tasks) continue;
+    while (dirent* t = readdir(tasks)) {
+      if (t->d_name[0] < '1' || t->d_name[0] > '9') continue;
+      char ts = 0;
+      long tsession = 0;
+      if (ReadStat(base + "/task/" + t->d_name + "/stat", &ts, &tsession) && !Asleep(ts)) {
+        asleep = false;
+        break;
+      }
+    }
+    closedir(tasks);
+    if (!asleep) break;
+  }
+  closedir(proc);
+  return asleep;
+}
+
+bool Terminal::WaitInputRead(int ms) { return WaitUntil([&] { return InputRead(); }, ms); }
+
 ::testing::AssertionResult Terminal::WaitStable(int quietMs, int ms) {
-  if (WaitUntil([&] { return NowMs() - lastOutputMs_ >= quietMs; }, ms))
-    return ::testing::AssertionSuccess();
+  long long deadline = NowMs() + ms;
+  if (!WaitInputRead(ms))
+    return ::testing::AssertionFailure() << "the program did not read its input within " << ms
+                                         << " ms\n"
+                                         << Picture();
+  // Quiet counts from a moment the program was seen waiting after it read
+  // the input: whatever the input makes it write has begun by then or is
+  // on its way, however long the machine kept it from running.
+  long long asleepAt = -1;
+  bool stable = WaitUntil(
+      [&] {
+        if (asleepAt < 0) {
+          if (!SessionAsleep()) return false;
+          asleepAt = NowMs();
+        }
+        return NowMs() - std::max(asleepAt, lastOutputMs_) >= quietMs;
+      },
+      static_cast<int>(std::max<long long>(deadline - NowMs(), 0)));
+  if (stable) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "the screen kept changing for " << ms << " ms\n"
                                        << Picture();
 }
@@ -526,7 +622,10 @@ bool Terminal::WaitUntil(const std::function<bool()>& condition, int ms) {
 void Terminal::Press(Key key) {
   WriteAll(KeySequence(key));
   if (key == Key::Esc) {
-    // One more millisecond: NowMs truncates.
+    // The decoder takes an Esc as a key of its own when the next byte
+    // comes in a later read past its timeout; so the pause starts once the
+    // program has read the Esc. One more millisecond: NowMs truncates.
+    WaitInputRead(DefaultTimeoutMs);
     long long until = NowMs() + LoneEscPauseMs + 1;
     while (NowMs() < until) Pump(static_cast<int>(until - NowMs()));
   }

@@ -29,7 +29,9 @@ namespace harness {
 // its condition holds.
 inline constexpr int DefaultTimeoutMs = 8000;
 // A lone Esc must be followed by a pause longer than the key decoder's
-// escape timeout, else the next byte would make it a prefix.
+// escape timeout, else the next byte would make it a prefix. The pause
+// counts from the moment the program has read the Esc, not from its write:
+// a program the machine keeps waiting would otherwise read both together.
 inline constexpr int LoneEscPauseMs = 80;
 
 enum class Key {
@@ -165,8 +167,18 @@ class Terminal {
   // The text is somewhere on the screen.
   ::testing::AssertionResult WaitForTextAnywhere(const std::string& utf8,
                                                  int ms = DefaultTimeoutMs);
-  // No output for quietMs. Use a condition instead where there is one.
+  // The program has read everything sent to it, has been seen waiting
+  // (every process of its session asleep) since, and has written nothing
+  // for quietMs after that. So a check that a key "does nothing" judges
+  // the screen after the key was taken, however slow the machine. Use a
+  // condition instead where there is one.
   ::testing::AssertionResult WaitStable(int quietMs = 60, int ms = DefaultTimeoutMs);
+  // Nothing sent is left unread on the terminal (the line discipline and
+  // the kernel's buffer before it are empty), or the program has ended.
+  bool InputRead();
+  // Every thread of every process in the program's session sleeps (or is
+  // stopped): nothing of it is running or waiting for the processor.
+  bool SessionAsleep() const;
   // The program has ended and its last output is read.
   ::testing::AssertionResult WaitExit(int ms = DefaultTimeoutMs);
   // Exit code once ended; 128 + signal when a signal ended it; -1 while running.
@@ -220,11 +232,13 @@ class Terminal {
   void TrackPrivateModes(const char* bytes, size_t len);
   void Reap(bool block);
   void Drain();
+  bool WaitInputRead(int ms);
   std::string MouseSequence(int x, int y, int code, bool release) const;
 
   std::string dir_;
   pid_t pid_ = -1;
   int master_ = -1;
+  std::string slavePath_;  // the program's side of the pty, for InputRead
   int exitCode_ = -1;
   int cols_ = 80;
   int rows_ = 25;
