@@ -28,6 +28,7 @@ enum OptionId : int {
   OptCycle,
   OptVcd,
   OptPlant,
+  OptHints,
 };
 
 // The modes an option serves, as a set.
@@ -63,6 +64,7 @@ const OptionRow OptionTable[] = {
     {"cycle", required_argument, OptCycle, CliMode::None, RunModes},
     {"vcd", required_argument, OptVcd, CliMode::None, In(CliMode::Run) | In(CliMode::Test)},
     {"plant", required_argument, OptPlant, CliMode::None, In(CliMode::Run) | In(CliMode::Test)},
+    {"hints", no_argument, OptHints, CliMode::None, In(CliMode::Check)},
 };
 constexpr size_t OptionCount = sizeof OptionTable / sizeof OptionTable[0];
 
@@ -214,6 +216,9 @@ bool ParseCliOptions(int argc, char** argv, CliOptions* o, std::string* error) {
       case OptJson:
         o->json = true;
         break;
+      case OptHints:
+        o->hints = true;
+        break;
       case OptCsv:
         o->csv = true;
         break;
@@ -300,7 +305,7 @@ std::string UsageHint() { return "Aufruf: kalvex --help zeigt alle Optionen.\n";
 std::string UsageText() {
   return "Aufruf: kalvex [DATEI]\n"
          "        kalvex --plant ANLAGE DATEI\n"
-         "        kalvex --check [--json] DATEI...\n"
+         "        kalvex --check [--hints] [--json] DATEI...\n"
          "        kalvex --list [--heading TEXT] DATEI\n"
          "        kalvex --run [--set E1,E3] [--scans N | --time ZEIT] [--cycle ZEIT] [--json]\n"
          "                     [--vcd VCD] [--plant ANLAGE] DATEI\n"
@@ -316,6 +321,9 @@ std::string UsageText() {
          "\n"
          "  --check     prüft jede DATEI wie \"Ausführen\", ohne sie zu ändern, und meldet\n"
          "              jede fehlerhafte Zeile als DATEI:ZEILE: Fehler N: Text\n"
+         "  --hints     dazu Hinweise als DATEI:ZEILE: Hinweis: Text, wo eine Zeile\n"
+         "              vielleicht nicht tut, was sie sagt, oder was bei einem Fehler\n"
+         "              wohl gemeint war; der Exit-Status bleibt derselbe\n"
          "  --list      schreibt das Listing, das \"Drucken\" druckt (Überschrift: der\n"
          "              Dateiname oder --heading TEXT)\n"
          "  --run       lässt das Programm laufen (ein Zyklus, N Zyklen oder eine Zeit) und\n"

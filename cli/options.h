@@ -24,6 +24,7 @@ struct CliOptions {
   CliMode mode = CliMode::None;
   uint32_t given = 0;  // one bit per option of the table that was given
   bool json = false;
+  bool hints = false;  // --check --hints
   bool csv = false;
   bool flags = false;
   bool headingGiven = false;

@@ -10,16 +10,11 @@
 inline const ProgramLine& EngineLine(int n) { return StoreLine(static_cast<LineNumber>(n)); }
 
 // The operand number at full width; a field that does not read gives 0.
-inline int32_t LineNumberValue(const ProgramLine& line) {
-  int32_t v = 0;
-  return ReadNumberField(line, &v) ? v : 0;
-}
+inline int32_t LineNumberValue(const ProgramLine& line) { return NumberFieldValue(line); }
 
 // A constant (KF, KT, KZ) as an unsigned 16-bit value: negative and larger
 // numbers keep their value modulo 65536.
-inline uint16_t LineConstant(const ProgramLine& line) {
-  return static_cast<uint16_t>(static_cast<uint32_t>(LineNumberValue(line)) & 0xFFFFu);
-}
+inline uint16_t LineConstant(const ProgramLine& line) { return ConstantOfNumber(LineNumberValue(line)); }
 
 // Lines whose result a following output line copies: "=", "S", "R", the
 // byte transfers, the counting lines and the timer constant.

@@ -45,3 +45,10 @@ bool ReadNumber(const uint8_t* s, int n, int32_t* value) {
 bool ReadNumberField(const ProgramLine& line, int32_t* value) {
   return ReadNumber(line.ch + 6, 5, value);
 }
+
+int32_t NumberFieldValue(const ProgramLine& line) {
+  int32_t v = 0;
+  return ReadNumberField(line, &v) ? v : 0;
+}
+
+uint16_t ConstantOfNumber(int32_t number) { return static_cast<uint16_t>(static_cast<uint32_t>(number) & 0xFFFFu); }

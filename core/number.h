@@ -13,3 +13,13 @@ bool ReadNumber(const uint8_t* s, int n, int32_t* value);
 
 // The NumberField: columns 7 to 11 of a line.
 bool ReadNumberField(const ProgramLine& line, int32_t* value);
+
+// The number of a line as the scan engine takes it: a field that does not
+// read gives 0.
+int32_t NumberFieldValue(const ProgramLine& line);
+
+// A constant (KF, KT, KZ) as the controller holds it, an unsigned 16-bit
+// value: negative and larger numbers keep their value modulo 65536. The
+// engine and the hints that warn about a wrapped constant share this one
+// conversion.
+uint16_t ConstantOfNumber(int32_t number);

@@ -268,3 +268,51 @@ TEST(CommandLine, TableListsEveryRowAndMarksOnesThatNeverSettle) {
   EXPECT_EQ(refused.out, "");
 }
 }  // namespace
+
+namespace {
+// --hints adds its lines after a file's errors and never changes the exit
+// status: a program that passes still exits 0, a faulty one still 1.
+TEST(CommandLine, HintsFollowTheErrorsAndLeaveTheStatus) {
+  struct HintCase {
+    std::vector<std::string> lines;
+    int status;
+    std::vector<std::string> starts;  // each output line begins so
+  };
+  const HintCase cases[] = {
+      {{"UE1", "U(", "UE2", ")", "OE3", "=A1", "PE"}, 0, {"p.kvx:5: Hinweis: \"OE3\" direkt nach \")\""}},
+      {{"UE1", "=A1", "PE"}, 0, {}},
+      {{"=A10", "UE1", ""},
+       1,
+       {"p.kvx:1: Fehler 2: ", "p.kvx:3: Fehler 1: ", "p.kvx:4: Fehler 3: ",
+        "p.kvx:1: Hinweis: Gemeint ist wohl \"=A 10\"", "p.kvx:3: Hinweis: Eine leere Zeile und kein \"PE\""}},
+  };
+  Workspace w;
+  for (const HintCase& c : cases) {
+    w.Write("p.kvx", ProgramBytes(c.lines));
+    Outcome plain = w.Kalvex({"--check", "p.kvx"});
+    Outcome o = w.Kalvex({"--check", "--hints", "p.kvx"});
+    EXPECT_EQ(o.status, c.status) << o.out;
+    EXPECT_EQ(plain.status, c.status);
+    EXPECT_EQ(o.err, "");
+    std::istringstream lines(o.out);
+    std::vector<std::string> got;
+    for (std::string l; std::getline(lines, l);) got.push_back(l);
+    ASSERT_EQ(got.size(), c.starts.size()) << o.out;
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].rfind(c.starts[i], 0), 0u) << got[i];
+    // Without --hints the same errors and nothing else.
+    EXPECT_EQ(o.out.substr(0, plain.out.size()), plain.out);
+  }
+  // Under --json each hint is an object of its own beside the findings.
+  w.Write("p.kvx", ProgramBytes({"UE1", "=A1", "UE2", "=A1", "PE"}));
+  Outcome j = w.Kalvex({"--check", "--hints", "--json", "p.kvx"});
+  EXPECT_EQ(j.status, 0);
+  nlohmann::json hint = nlohmann::json::parse(j.out);
+  EXPECT_EQ(hint["file"], "p.kvx");
+  EXPECT_EQ(hint["line"], 2);
+  EXPECT_NE(hint["hint"].get<std::string>().find("Zeile 4 noch einmal"), std::string::npos);
+  // --hints belongs to --check alone.
+  Outcome misuse = w.Kalvex({"--run", "--hints", "p.kvx"});
+  EXPECT_EQ(misuse.status, 2);
+  EXPECT_EQ(misuse.err.rfind("kalvex: --hints gilt nur mit --check", 0), 0u) << misuse.err;
+}
+}  // namespace
