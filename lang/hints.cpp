@@ -1,9 +1,9 @@
 #include "lang/hints.h"
 
+#include "core/number.h"
 #include "core/process_image.h"
 #include "lang/check_line.h"
 #include "lang/line_format.h"
-#include "lang/number.h"
 
 HintListRecord HintList;
 
