@@ -300,8 +300,6 @@ bool ParseCliOptions(int argc, char** argv, CliOptions* o, std::string* error) {
   return CheckOperands(*o, error);
 }
 
-std::string UsageHint() { return "Aufruf: kalvex --help zeigt alle Optionen.\n"; }
-
 std::string UsageText() {
   return "Aufruf: kalvex [DATEI]\n"
          "        kalvex --plant ANLAGE DATEI\n"

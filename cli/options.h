@@ -52,5 +52,3 @@ bool ParseCliOptions(int argc, char** argv, CliOptions* options, std::string* er
 
 // The text of --help.
 std::string UsageText();
-// The short reminder after a usage error.
-std::string UsageHint();

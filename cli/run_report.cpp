@@ -8,8 +8,27 @@ namespace {
 std::string NumberList(const uint8_t* bits, int count) {
   std::string list = "[";
   for (int k = 1; k <= count; ++k)
-    if (bits[k] != 0) list += (list.size() > 1 ? "," : "") + std::to_string(k);
+    if (bits[k] != 0) {
+      if (list.size() > 1) list += ',';
+      list += std::to_string(k);
+    }
   return list + "]";
+}
+
+// One "X<n> = <value>" line. Appended piece by piece: a literal put in
+// front of a temporary string makes GCC 12 warn of an overlap that is none.
+void AddStateLine(std::string& s, char letter, int k, unsigned value) {
+  s += letter;
+  s += std::to_string(k);
+  s += " = ";
+  s += std::to_string(value);
+  s += '\n';
+}
+
+// A JSON array built element by element.
+void AddElement(std::string& list, const std::string& element) {
+  if (list.size() > 1) list += ',';
+  list += element;
 }
 }  // namespace
 
@@ -17,13 +36,13 @@ std::string StateText() {
   const ProcessImageRecord& p = ProcessImage;
   std::string s;
   for (int k = 1; k <= IoCount; ++k)
-    if (p.Output[k] != 0) s += "A" + std::to_string(k) + " = 1\n";
+    if (p.Output[k] != 0) AddStateLine(s, 'A', k, 1);
   for (int k = 1; k <= FlagCount; ++k)
-    if (p.Flag[k] != 0) s += "M" + std::to_string(k) + " = 1\n";
+    if (p.Flag[k] != 0) AddStateLine(s, 'M', k, 1);
   for (int k = 1; k <= TimerCount; ++k)
-    if (p.TimerValue[k] != 0) s += "T" + std::to_string(k) + " = " + std::to_string(p.TimerValue[k]) + "\n";
+    if (p.TimerValue[k] != 0) AddStateLine(s, 'T', k, p.TimerValue[k]);
   for (int k = 1; k <= CounterCount; ++k)
-    if (p.CounterValue[k] != 0) s += "Z" + std::to_string(k) + " = " + std::to_string(p.CounterValue[k]) + "\n";
+    if (p.CounterValue[k] != 0) AddStateLine(s, 'Z', k, p.CounterValue[k]);
   s += "Akku1 = " + std::to_string(p.Accu1) + "\n";
   s += "Akku2 = " + std::to_string(p.Accu2) + "\n";
   return s;
@@ -45,7 +64,7 @@ std::string StateJson(const std::string& file) {
     JsonAddNumber(t, "number", k);
     JsonAddNumber(t, "value", p.TimerValue[k]);
     JsonAddNumber(t, "output", p.TimerOut[k]);
-    timers += (timers.size() > 1 ? "," : "") + JsonText(t);
+    AddElement(timers, JsonText(t));
   }
   JsonAddRaw(o, "timers", timers + "]");
   std::string counters = "[";
@@ -54,7 +73,7 @@ std::string StateJson(const std::string& file) {
     JsonObject c;
     JsonAddNumber(c, "number", k);
     JsonAddNumber(c, "value", p.CounterValue[k]);
-    counters += (counters.size() > 1 ? "," : "") + JsonText(c);
+    AddElement(counters, JsonText(c));
   }
   JsonAddRaw(o, "counters", counters + "]");
   JsonAddNumber(o, "accu1", p.Accu1);

@@ -52,6 +52,14 @@ bool RunRow(const CliOptions& o, const std::vector<Column>& inputs, unsigned bit
   return false;
 }
 
+// "E3", "A1", "M12": built from a character, since a literal put in front
+// of a temporary string makes GCC 12 warn of an overlap that is none.
+std::string ColumnName(char letter, int k) {
+  std::string name(1, letter);
+  name += std::to_string(k);
+  return name;
+}
+
 // One line of the table: the input cells, a bar, the output cells; in text
 // each cell is right-aligned under its name, in CSV the cells are joined
 // by commas and the last one says whether the row settled.
@@ -61,16 +69,20 @@ std::string TableLine(const std::vector<Column>& inputs, const std::vector<Colum
   for (size_t i = 0; i < cells.size(); ++i) {
     const std::string& name = i < inputs.size() ? inputs[i].name : shown[i - inputs.size()].name;
     if (csv) {
-      line += (i ? "," : "") + cells[i];
+      if (i) line += ',';
+      line += cells[i];
       continue;
     }
     if (i == inputs.size()) line += inputs.empty() ? "|" : " |";
     if (i > 0) line += ' ';
-    line += std::string(name.size() > cells[i].size() ? name.size() - cells[i].size() : 0, ' ') + cells[i];
+    line.append(name.size() > cells[i].size() ? name.size() - cells[i].size() : 0, ' ');
+    line += cells[i];
   }
   if (!csv && cells.size() == inputs.size()) line += inputs.empty() ? "|" : " |";
-  if (csv) return line + (cells.empty() ? "" : ",") + tail + "\n";
-  return line + tail + "\n";
+  if (csv && !cells.empty()) line += ',';
+  line += tail;
+  line += '\n';
+  return line;
 }
 }  // namespace
 
@@ -84,11 +96,11 @@ int TableMode(const CliOptions& o) {
     return ExitUsage;
   }
   std::vector<Column> inputs, written, shown;
-  for (int k : facts.inputsRead) inputs.push_back({"E" + std::to_string(k), &ProcessImage.Input[k]});
-  for (int k : facts.outputsWritten) written.push_back({"A" + std::to_string(k), &ProcessImage.Output[k]});
+  for (int k : facts.inputsRead) inputs.push_back({ColumnName('E', k), &ProcessImage.Input[k]});
+  for (int k : facts.outputsWritten) written.push_back({ColumnName('A', k), &ProcessImage.Output[k]});
   shown = written;
   for (int k : facts.flagsWritten) {
-    written.push_back({"M" + std::to_string(k), &ProcessImage.Flag[k]});
+    written.push_back({ColumnName('M', k), &ProcessImage.Flag[k]});
     if (o.flags) shown.push_back(written.back());
   }
   uint64_t limit = o.scansGiven ? o.scans : 0;

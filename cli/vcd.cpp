@@ -22,13 +22,24 @@ void Flush(VcdDump& d, bool always) {
   d.pending.clear();
 }
 
+// "#<micros>" on a line of its own, appended piece by piece (see Value).
+void AddStamp(VcdDump& d, uint64_t micros) {
+  d.pending += '#';
+  d.pending += std::to_string(micros);
+  d.pending += '\n';
+}
+
+// Appended piece by piece: a literal put in front of a temporary string
+// makes GCC 12 warn of an overlap that is none.
 void Value(VcdDump& d, const VcdSignal& s, uint32_t v) {
   if (s.width == 1) {
     d.pending += v ? '1' : '0';
   } else {
     std::string bits;
     for (uint32_t rest = v; rest > 0; rest >>= 1) bits.insert(bits.begin(), static_cast<char>('0' + (rest & 1)));
-    d.pending += "b" + (bits.empty() ? std::string("0") : bits) + " ";
+    d.pending += 'b';
+    d.pending += bits.empty() ? std::string("0") : bits;
+    d.pending += ' ';
   }
   d.pending += s.id + "\n";
 }
@@ -108,7 +119,7 @@ void VcdSample(VcdDump& d, uint64_t micros) {
     if (!stamped) {
       // Changes at the time of the last stamp (inputs set before the next
       // scan) join it.
-      if (!d.sampled || micros > d.stamp) d.pending += "#" + std::to_string(micros) + "\n";
+      if (!d.sampled || micros > d.stamp) AddStamp(d, micros);
       d.stamp = micros;
       if (!d.sampled) d.pending += "$dumpvars\n";
       stamped = true;
@@ -123,7 +134,7 @@ void VcdSample(VcdDump& d, uint64_t micros) {
 
 bool VcdClose(VcdDump& d, uint64_t micros) {
   if (d.file == nullptr) return true;
-  if (micros > d.stamp) d.pending += "#" + std::to_string(micros) + "\n";
+  if (micros > d.stamp) AddStamp(d, micros);
   Flush(d, true);
   if (std::fclose(d.file) != 0) d.failed = true;
   d.file = nullptr;

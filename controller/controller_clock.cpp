@@ -33,7 +33,6 @@ void ReleaseControllerClock(uint32_t realTicks) {
   released = true;
 }
 
-bool ControllerClockHeld() { return held; }
 
 void AdvanceHeldClock() {
   if (held) ++ControllerTicks;

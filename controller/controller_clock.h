@@ -19,7 +19,6 @@ uint8_t ControllerHundredths();
 void FollowRealClock(uint32_t realTicks);
 void HoldControllerClock();
 void ReleaseControllerClock(uint32_t realTicks);
-bool ControllerClockHeld();
 // One tick on while held (a scan completed by stepping).
 void AdvanceHeldClock();
 // A run starts on the real clock, nothing left out.

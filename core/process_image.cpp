@@ -17,12 +17,14 @@ void ResetProcessImage() {
     ProcessImage.FlagLatch[n] = 0;
   }
   for (int n = 1; n <= TimerCount; ++n) {
-    ProcessImage.CounterValue[n] = 0;
     ProcessImage.TimerValue[n] = 0;
-    ProcessImage.CountUpEdge[n] = 0;
-    ProcessImage.CountDownEdge[n] = 0;
     ProcessImage.TimerOut[n] = 0;
     ProcessImage.TimerMode[n] = 0;
+  }
+  for (int n = 1; n <= CounterCount; ++n) {
+    ProcessImage.CounterValue[n] = 0;
+    ProcessImage.CountUpEdge[n] = 0;
+    ProcessImage.CountDownEdge[n] = 0;
   }
   for (int s = 0; s <= BracketSlots; ++s) ProcessImage.BracketStack[s] = {0, 0};
 }

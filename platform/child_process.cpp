@@ -150,7 +150,7 @@ bool ChildOwnDirectory(char* out, int n) {
   size_t slash = path.rfind('/');
   if (slash == std::string::npos) return false;
   std::string dir = path.substr(0, slash);
-  if (dir.empty()) dir = "/";
+  if (dir.empty()) dir.assign(1, '/');
   if (dir.size() + 1 > static_cast<size_t>(n)) return false;
   Copy(dir, out, n);
   return true;

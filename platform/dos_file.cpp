@@ -218,21 +218,10 @@ bool DosPlaceReadable(const DosPlace& place) {
   return true;
 }
 
-bool DosFileReadable(const uint8_t* name, int len) {
-  DosPlace place;
-  return DosFindPlace(name, len, &place) && DosPlaceReadable(place);
-}
-
 bool DosReadOpenAt(const DosPlace& place) {
   DosReadClose();
   readFd = OpenProgramForReading(place);
   return readFd >= 0;
-}
-
-bool DosReadOpen(const uint8_t* name, int len) {
-  DosReadClose();
-  DosPlace place;
-  return DosFindPlace(name, len, &place) && DosReadOpenAt(place);
 }
 
 int DosReadByte() {

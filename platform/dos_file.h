@@ -14,12 +14,10 @@
 
 #include "platform/dos_path.h"
 
-// True when the named file exists and can be opened for reading.
-bool DosFileReadable(const uint8_t* name, int len);
+// True when the file at place exists and can be opened for reading.
 bool DosPlaceReadable(const DosPlace& place);
 
 // One reader at a time.
-bool DosReadOpen(const uint8_t* name, int len);
 bool DosReadOpenAt(const DosPlace& place);
 // The next byte, or -1 at the end of the file or on a read error.
 int DosReadByte();
