@@ -12,6 +12,13 @@ extern uint8_t SkipRestore;
 // "Ausführen": check, then run the simulator until Esc.
 void RunProgram();
 
+// F1 in the editor and in the File menu: a window with the screen's keys.
+void ShowEditorKeys();
+void ShowMenuKeys();
+// F8 in the editor: the hints on the program, checked as "Ausführen" checks
+// it, in a window; the program's lines stay as typed.
+void ShowProgramHints();
+
 // "DOS shell" and "Help": the child programs.
 void DosShell();
 void RunHelp();

@@ -19,8 +19,10 @@ enum Scan : uint8_t {
   AltS = 31,
   AltD = 32,
   AltH = 35,
+  F1 = 59,
   F2 = 60,
   F3 = 61,
+  F8 = 66,
   Home = 71,
   Up = 72,
   PgUp = 73,
@@ -120,6 +122,15 @@ void ExtendedKey(uint8_t scan) {
     case AltS: DosShell(); break;
     case AltD: OpenFileMenu(); break;
     case AltH: RunHelp(); break;
+    case F1:
+      if (MenuOpen != 0)
+        ShowMenuKeys();
+      else
+        ShowEditorKeys();
+      break;
+    case F8:
+      if (MenuOpen == 0) ShowProgramHints();
+      break;
     case F2: ItemSave(); break;
     case F3:
       if (MenuOpen == 0) SkipRestore = 1;

@@ -1,0 +1,110 @@
+// F1 and F8 of the editor: the keys of the screen in use, and the hints on
+// the program as "Ausführen" would check it. Both are windows over the
+// screen that go away with Esc and change nothing.
+#include <cstring>
+
+#include "core/store.h"
+#include "lang/check_line.h"
+#include "lang/hints.h"
+#include "shell/commands.h"
+#include "ui/text_window.h"
+
+namespace {
+constexpr uint8_t F1Scan = 59, F8Scan = 66;
+
+// A key and what it does, the description in line under itself.
+constexpr int KeyColumn = 14;
+void KeyRow(const Text& key, const Text& does) {
+  Text row = key;
+  while (row.len < KeyColumn) row.Append(' ');
+  row.Append(does);
+  TextWindowAdd(row, KeyColumn);
+}
+
+// The lines as the user typed them, while the check of F8 works on the
+// store; the check rewrites lines in place and F8 must leave them as they are.
+ProgramLine typedLines[MaxLines + 1];
+}  // namespace
+
+void ShowEditorKeys() {
+  TextWindowBegin("Tasten des Editors"_cp);
+  KeyRow("← → ↑ ↓"_cp, "Cursor bewegen"_cp);
+  KeyRow("Pos1, Ende"_cp, "an den Anfang, hinter das Ende der Zeile"_cp);
+  KeyRow("Bild↑, Bild↓"_cp, "21 Zeilen zurück, weiter"_cp);
+  KeyRow("Strg-Bild↑"_cp, "an die erste Zeile; Strg-Bild↓ an die letzte"_cp);
+  KeyRow("Enter"_cp, "neue Zeile (der Rest der Zeile wandert mit)"_cp);
+  KeyRow("Rücktaste"_cp, "Zeichen vor dem Cursor löschen; in Spalte 1 die ganze Zeile"_cp);
+  KeyRow("Entf"_cp, "Zeichen unter dem Cursor löschen"_cp);
+  KeyRow("Einfg"_cp, "Einfügen oder Überschreiben"_cp);
+  KeyRow("Alt-D"_cp, "Menü \"Datei\" (F1 zeigt dort seine Tasten)"_cp);
+  KeyRow("F2, F3"_cp, "Speichern, Öffnen"_cp);
+  KeyRow("Alt-A"_cp, "\"Ausführen\": prüfen und laufen lassen (F1 zeigt dort die Tasten)"_cp);
+  KeyRow("Alt-H"_cp, "\"Help\": Operationen, Operanden, Fehler, Beispiele"_cp);
+  KeyRow("Alt-S"_cp, "\"DOS shell\" bis exit"_cp);
+  KeyRow("Alt-E"_cp, "Programm beenden"_cp);
+  KeyRow("F1"_cp, "diese Tasten"_cp);
+  KeyRow("F8"_cp, "Hinweise zum Programm: Zeilen, die vielleicht nicht tun, was sie sagen"_cp);
+  TextWindowAdd(""_cp);
+  TextWindowAdd("Zeilen werden kurz geschrieben: UE1, =A1, =A 10, LKT10, SET1."_cp);
+  TextWindowShow(F1Scan);
+}
+
+void ShowMenuKeys() {
+  TextWindowBegin("Tasten des Menüs Datei"_cp);
+  KeyRow("↑ ↓"_cp, "Eintrag wählen"_cp);
+  KeyRow("Enter"_cp, "den gewählten Eintrag ausführen"_cp);
+  KeyRow("F N S C D P"_cp, "Öffnen, Neu, Speichern, Speichern unter, Drucken, Port"_cp);
+  KeyRow("Alt-E"_cp, "Beenden"_cp);
+  KeyRow("Esc"_cp, "Menü schließen"_cp);
+  KeyRow("Alt-A"_cp, "\"Ausführen\", auch bei offenem Menü"_cp);
+  KeyRow("F1"_cp, "diese Tasten"_cp);
+  TextWindowShow(F1Scan);
+}
+
+void ShowProgramHints() {
+  // Checked as "Ausführen" checks it, on the store, and given back as typed.
+  LineNumber last = LastLine;
+  for (LineNumber n = 1; n <= last && n <= MaxLines; ++n) typedLines[n] = StoreLine(n);
+  ProgramVerdict verdict = CheckLines();
+  if (verdict.code == 0) FindProgramHints();
+  for (LineNumber n = 1; n <= last && n <= MaxLines; ++n) StoreLine(n) = typedLines[n];
+
+  TextWindowBegin("Hinweise zum Programm"_cp);
+  if (verdict.code != 0) {
+    Text t = "Zeile "_cp;
+    t.Append(NumberText(verdict.line, 0));
+    t.Append(": Fehler "_cp);
+    t.Append(NumberText(verdict.code, 0));
+    t.Append(":"_cp);
+    t.Append(*verdict.message);
+    TextWindowAdd(t, 2);
+    bool endFollows = false;
+    for (LineNumber n = static_cast<LineNumber>(verdict.line + 1); n <= last && n <= MaxLines; ++n) {
+      ProgramLine l = typedLines[n];
+      for (uint8_t& c : l.ch) c = UpperChar(c);
+      if (std::memcmp(l.ch, "PE ", 3) == 0) endFollows = true;
+    }
+    Text hint;
+    if (verdict.line >= 1 && verdict.line <= last &&
+        RefusedLineHint(typedLines[verdict.line], verdict.code, endFollows, &hint))
+      TextWindowAdd(hint, 2);
+    TextWindowAdd("\"Ausführen\" zeigt diesen Fehler und läuft nicht."_cp, 2);
+  } else if (HintList.count == 0) {
+    TextWindowAdd("Keine Hinweise: nichts im Programm, was überraschen könnte."_cp);
+  } else {
+    for (int i = 0; i < HintList.count; ++i) {
+      Text t = "Zeile "_cp;
+      t.Append(NumberText(HintList.hint[i].line, 0));
+      t.Append(": "_cp);
+      t.Append(HintList.hint[i].text);
+      TextWindowAdd(t, 2);
+    }
+    if (HintList.dropped > 0) {
+      Text t = "und "_cp;
+      t.Append(NumberText(HintList.dropped, 0));
+      t.Append(" weitere Hinweise"_cp);
+      TextWindowAdd(t);
+    }
+  }
+  TextWindowShow(F8Scan);
+}

@@ -1,0 +1,114 @@
+// F1 and F8 of the editor in a real terminal: the window with the screen's
+// keys or the program's hints opens over the screen, Esc (or its own key)
+// closes it, and the screen is back cell for cell, with the program's lines
+// as typed and the run starting as before.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/e2e/editor_screen.h"
+#include "tests/harness/terminal_harness.h"
+
+using harness::Key;
+using harness::Terminal;
+using namespace editor_e2e;
+
+namespace {
+std::string Program(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& l : lines) s += l + "\r\n";
+  return s;
+}
+
+bool SameCursor(const Terminal& t, const harness::Cursor& c) {
+  harness::Cursor now = t.CursorState();
+  // Where a hidden cursor stands is nothing the user sees.
+  return now.visible == c.visible && (!c.visible || (now.col == c.col && now.row == c.row));
+}
+
+// Opens the window with `open`, waits for its title, closes it with
+// `close`, and waits for the screen it covered.
+void OpenAndClose(Terminal& t, Key open, const std::string& title, const std::vector<std::string>& says, Key close) {
+  Screen before = t.Snapshot();
+  harness::Cursor cursor = t.CursorState();
+  t.Press(open);
+  ASSERT_TRUE(t.WaitForTextAnywhere(title)) << t.Picture();
+  for (const std::string& s : says) EXPECT_NE(t.Find(s).first, -1) << s << "\n" << t.Picture();
+  t.Press(close);
+  ASSERT_TRUE(t.WaitUntil([&] { return SameScreen(t, before) && SameCursor(t, cursor); })) << t.Picture();
+}
+}  // namespace
+
+TEST(LearnerHelp, F1InTheEditorShowsItsKeysAndGivesTheScreenBack) {
+  Terminal t;
+  t.WriteFile("p.kvx", Program({"UE1", "=A1", "PE"}));
+  StartEditor(t, {"p.kvx"});
+  OpenAndClose(t, Key::F1, " Tasten des Editors ", {"F8", "Alt-A", "Rücktaste"}, Key::Esc);
+  // F1 closes it too.
+  OpenAndClose(t, Key::F1, " Tasten des Editors ", {}, Key::F1);
+  // The editor goes on as before: a typed character lands in the window.
+  t.Type("x");
+  ASSERT_TRUE(t.WaitForText(1, 2, "xUE1"));
+}
+
+TEST(LearnerHelp, F1InTheFileMenuShowsTheMenuKeysAndTheMenuStaysOpen) {
+  Terminal t;
+  StartEditor(t);
+  t.Alt('d');
+  ASSERT_TRUE(t.WaitForText(4, 2, "Öffnen"));
+  ASSERT_TRUE(t.WaitStable(100));
+  OpenAndClose(t, Key::F1, " Tasten des Menüs Datei ", {"Speichern unter", "Menü schließen"}, Key::Esc);
+  // Still the open menu: Esc closes it.
+  t.Press(Key::Esc);
+  ASSERT_TRUE(t.WaitUntil([&] { return t.TextAt(4, 2, 6) != "Öffnen"; })) << t.Picture();
+}
+
+TEST(LearnerHelp, F8ShowsTheHintsAndLeavesTheLinesAsTyped) {
+  Terminal t;
+  t.WriteFile("p.kvx", Program({"UE1", "U(", "UE2", ")", "OE3", "=A1", "PE"}));
+  StartEditor(t, {"p.kvx"});
+  OpenAndClose(t, Key::F8, " Hinweise zum Programm ", {"Zeile 5: \"OE3\" direkt nach \")\""}, Key::Esc);
+  EXPECT_EQ(t.TextAt(1, 2, 11), "UE1        ");
+  // The run starts as it always did and rewrites the lines.
+  t.Alt('a');
+  ASSERT_TRUE(t.WaitForTextAnywhere("E1")) << t.Picture();
+  t.Press(Key::Esc);
+  ASSERT_TRUE(t.WaitForText(1, 2, "U  E      1")) << t.Picture();
+}
+
+TEST(LearnerHelp, F8OnAFaultyProgramNamesTheErrorAndWhatWasMeant) {
+  Terminal t;
+  t.WriteFile("p.kvx", Program({"UE1", "=A10", "PE"}));
+  StartEditor(t, {"p.kvx"});
+  OpenAndClose(t, Key::F8, " Hinweise zum Programm ", {"Zeile 2: Fehler 2", "Gemeint ist wohl \"=A 10\""}, Key::F8);
+  EXPECT_EQ(t.TextAt(1, 3, 11), "=A10       ");
+}
+
+TEST(LearnerHelp, F8OnAProgramWithoutSurprisesSaysSo) {
+  Terminal t;
+  t.WriteFile("p.kvx", Program({"UE1", "UE2", "=A1", "PE"}));
+  StartEditor(t, {"p.kvx"});
+  OpenAndClose(t, Key::F8, " Hinweise zum Programm ", {"Keine Hinweise"}, Key::Esc);
+}
+
+TEST(LearnerHelp, ManyHintsScrollWithTheKeysOfTheWindow) {
+  Terminal t;
+  std::vector<std::string> lines{"UE1"};
+  for (int i = 0; i < 30; ++i) lines.push_back("=A1");
+  lines.push_back("PE");
+  t.WriteFile("p.kvx", Program(lines));
+  StartEditor(t, {"p.kvx"});
+  Screen before = t.Snapshot();
+  t.Press(Key::F8);
+  ASSERT_TRUE(t.WaitForText(6, 3, "Zeile 2: A1 wird in Zeile 31")) << t.Picture();
+  t.Press(Key::PgDn);
+  // 19 rows a page, two for each hint: the page begins with the second row of line 11.
+  ASSERT_TRUE(t.WaitForText(6, 20, "Zeile 20: A1")) << t.Picture();
+  t.Press(Key::Up);
+  ASSERT_TRUE(t.WaitForText(6, 3, "Zeile 11: A1")) << t.Picture();
+  t.Press(Key::PgDn, 3);
+  ASSERT_TRUE(t.WaitForText(6, 20, "Zeile 30: A1")) << t.Picture();
+  t.Press(Key::Esc);
+  ASSERT_TRUE(t.WaitUntil([&] { return SameScreen(t, before); })) << t.Picture();
+}
