@@ -2,32 +2,25 @@
 
 #include "cli/modbus_pacing.h"
 #include "cli/vcd.h"
-#include "controller/controller_clock.h"
 #include "controller/engine.h"
 #include "core/process_image.h"
 #include "core/store.h"
 #include "modbus/modbus_server.h"
-#include "runtime/plant_run.h"
+#include "runtime/runtime.h"
 
 HeadlessRunState HeadlessRun;
 
 namespace {
-// The clock of the scan about to run. Simulated time is the only clock
-// here; a front end with an outside party (a Modbus client) lets the scan
-// follow the real clock instead, and that choice belongs in this function.
-void MoveClock() { ControllerTicks = TicksAtMicros(ControllerMicros()); }
+// The command line's way of moving the controller's clock: simulated time,
+// the scans done times the cycle, set before each scan.
+void MoveClock() { RuntimeClockAt(TicksAtMicros(ControllerMicros())); }
 
-// Before each scan, with the clock at the scan's time, the outputs of the
-// last one are final and the inputs for the next may still change: the
-// place where a plant model answers the outputs with its sensors and where
-// a Modbus server reads and writes the image. Each is a plain call added
-// here; the loop needs nothing else.
+// Before each scan, with the clock at the scan's time: with a Modbus
+// server the scan first waits for real time, serving the clients at the
+// runtime's poll point meanwhile; their writes take effect in the scan.
+// The attachments (a plant) then do their part at the scan's start.
 void BeforeScan() {
-  // With a Modbus server the scan first waits for real time, and the
-  // clients' writes of the wait take effect in it; a plant's sensors then
-  // stand over what a client wrote to the same inputs.
   if (ModbusServing() && PaceAndServeUntil(ControllerMicros())) InputsChanged();
-  PlantScan();
 }
 
 // After each scan: the outputs the scan wrote, at the time it ended.
@@ -52,11 +45,11 @@ void Begin(uint64_t cycleMicros, VcdDump* dump, bool decode) {
   ClearRloMarks();
   // The clock stands at 0 before the run begins, so that the timer phase
   // takes its first reading from this run's clock.
-  ControllerTicks = 0;
+  RuntimeClockStart(0);
   if (decode)
-    BeginRun();
+    RuntimeBegin();
   else
-    RestartRun();
+    RuntimeRestart();
   if (ModbusServing()) BeginModbusPacing();
   InputsChanged();
 }
@@ -69,10 +62,9 @@ void RestartHeadlessRun(uint64_t cycleMicros) { Begin(cycleMicros, nullptr, fals
 void HeadlessScan() {
   MoveClock();
   BeforeScan();
-  // A scan is at most the whole store; the steps stop after "PE", where
-  // the line counter returns to 0.
-  do RunSteps(MaxLines);
-  while (LineCounter != 0);
+  // A scan is at most the whole store; the steps stop after "PE".
+  do RuntimeRun(MaxLines);
+  while (!RuntimeScanEnded());
   ++HeadlessRun.scans;
   AfterScan();
 }

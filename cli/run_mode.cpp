@@ -9,6 +9,7 @@
 #include "core/process_image.h"
 #include "modbus/modbus_server.h"
 #include "platform/stop_signals.h"
+#include "runtime/commands.h"
 #include "runtime/plant_run.h"
 
 // The inputs of --set are on from the first scan; the run lasts one scan
@@ -26,7 +27,7 @@ int RunMode(const CliOptions& o) {
   }
   StartHeadlessRun(o.cycleMicros, &vcd);
   PlantConnect(o.plant);
-  for (int k : o.setInputs) ProcessImage.Input[k] = 1;
+  for (int k : o.setInputs) RuntimeSetInput(k, 1);
   InputsChanged();
   if (o.timeGiven) {
     HeadlessRunUntil(o.timeMicros);
@@ -43,7 +44,7 @@ int RunMode(const CliOptions& o) {
   Out(o.json ? StateJson(path) : StateText());
   // The plant looks at the outputs of the last scan without moving on; a
   // fault follows the state: the program failed its machine.
-  PlantScan();
+  RuntimePlantLook();
   std::string fault = o.json ? PlantFaultJson(path, 0) : PlantFaultText();
   if (fault.empty()) return ExitRight;
   Out(fault + "\n");

@@ -7,6 +7,7 @@
 #include "cli/program_check.h"
 #include "cli/program_facts.h"
 #include "core/process_image.h"
+#include "runtime/commands.h"
 
 namespace {
 // 2^16 rows are as many as a table can sensibly have.
@@ -16,7 +17,8 @@ constexpr uint64_t DefaultRowMicros = 10 * 1000000;
 
 struct Column {
   std::string name;
-  uint8_t* cell;
+  const uint8_t* cell;
+  int input = 0;  // the input's number, for the columns the rows set
 };
 
 bool TimerCounting() {
@@ -41,7 +43,8 @@ bool RunRow(const CliOptions& o, const std::vector<Column>& inputs, unsigned bit
     StartHeadlessRun(o.cycleMicros);
   else
     RestartHeadlessRun(o.cycleMicros);
-  for (size_t i = 0; i < inputs.size(); ++i) *inputs[i].cell = (bits >> (inputs.size() - 1 - i)) & 1;
+  for (size_t i = 0; i < inputs.size(); ++i)
+    RuntimeSetInput(inputs[i].input, static_cast<uint8_t>((bits >> (inputs.size() - 1 - i)) & 1));
   std::vector<uint8_t> before = Written(written);
   for (uint64_t scan = 1; scan <= limitScans; ++scan) {
     HeadlessScan();
@@ -96,7 +99,7 @@ int TableMode(const CliOptions& o) {
     return ExitUsage;
   }
   std::vector<Column> inputs, written, shown;
-  for (int k : facts.inputsRead) inputs.push_back({ColumnName('E', k), &ProcessImage.Input[k]});
+  for (int k : facts.inputsRead) inputs.push_back({ColumnName('E', k), &ProcessImage.Input[k], k});
   for (int k : facts.outputsWritten) written.push_back({ColumnName('A', k), &ProcessImage.Output[k]});
   shown = written;
   for (int k : facts.flagsWritten) {

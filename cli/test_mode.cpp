@@ -11,6 +11,7 @@
 #include "cli/scenario.h"
 #include "cli/vcd.h"
 #include "core/process_image.h"
+#include "runtime/commands.h"
 #include "runtime/plant_run.h"
 
 namespace {
@@ -43,7 +44,7 @@ int RunScenario(const CliOptions& o, const std::string& file, const Scenario& s,
     switch (step.kind) {
       case StepKind::Set:
         for (const ScenarioItem& item : step.items)
-          ProcessImage.Input[item.operand.number] = static_cast<uint8_t>(item.value);
+          RuntimeSetInput(item.operand.number, static_cast<uint8_t>(item.value));
         InputsChanged();
         break;
       case StepKind::WaitSpan:
@@ -63,7 +64,7 @@ int RunScenario(const CliOptions& o, const std::string& file, const Scenario& s,
     }
     // A plant's fault counts once, at the step during which it came; it
     // looks at the outputs of the last scan of a wait without moving on.
-    if (step.kind == StepKind::WaitSpan || step.kind == StepKind::WaitScans) PlantScan();
+    if (step.kind == StepKind::WaitSpan || step.kind == StepKind::WaitScans) RuntimePlantLook();
     if (!faultTold && PlantFault() != 0) {
       faultTold = true;
       ++misses;

@@ -1,6 +1,7 @@
 #include "runscreen/force_marks.h"
 
 #include "runscreen/run_screen.h"
+#include "runtime/commands.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 
@@ -23,17 +24,6 @@ void ArrowCell(uint8_t row, uint8_t ch) {
 }  // namespace
 
 void ResetForceArrow() { ArrowOnOutputs = false; }
-
-void ShowForcedInputs(uint32_t inputs) {
-  for (int n = 1; inputs != 0 && n <= IoCount; ++n) {
-    if ((inputs & (1u << (n - 1))) == 0) continue;
-    // A click (or the port) changed it; the click also drew the label.
-    Force f = InputForce[n];
-    uint8_t ch, attr;
-    ScrReadCell(0, static_cast<uint8_t>(LabelColumn(n)), InputLabelRow, &ch, &attr);
-    if (attr != ForcedAttribute(f)) ShowIoLabel(n, InputLabelRow, ForcedAttribute(f));
-  }
-}
 
 void SwitchArrowRow() {
   ArrowCell(ArrowOnOutputs ? OutputArrowRow : InputArrowRow, RuleCharacter);
@@ -58,13 +48,13 @@ void CycleForceUnderArrow() {
   int n = InputAtPointer(InputPointer);
   if (n < 1 || n > IoCount) return;
   if (ArrowOnOutputs) {
-    Force f = CycleOutputForce(n);
+    Force f = RuntimeCycleForce(true, n);
     // What the label shows now, so that the output redraw only follows
     // the program again once the force is gone.
     OutputShown[n] = ProcessImage.Output[n] == 1 ? 1 : 0;
     ShowIoLabel(n, OutputLabelRow, f != Force::None ? ForcedAttribute(f) : StateAttribute(OutputShown[n]));
   } else {
-    Force f = CycleInputForce(n);
+    Force f = RuntimeCycleForce(false, n);
     ShowIoLabel(n, InputLabelRow, f != Force::None ? ForcedAttribute(f) : StateAttribute(ProcessImage.Input[n]));
   }
 }

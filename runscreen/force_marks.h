@@ -23,6 +23,3 @@ void MoveOutputArrow(uint8_t scan);
 void CycleForceUnderArrow();
 // The element under the arrow is a forced input (Space leaves it alone).
 bool ForcedInputUnderArrow();
-// The labels of the inputs a force has just set again (bit n-1: E n),
-// where a click drew over them.
-void ShowForcedInputs(uint32_t inputs);

@@ -1,8 +1,7 @@
 #include "runscreen/modbus_run.h"
 
 #include "modbus/modbus_server.h"
-#include "runscreen/force_marks.h"
-#include "runscreen/run_screen.h"
+#include "runtime/run_view.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 
@@ -35,12 +34,4 @@ void DrawModbusMark() {
   MouseShow();
 }
 
-void ServeModbusAtPollPoint(uint64_t nowMicros) {
-  if (!ModbusServing()) return;
-  ModbusServed served = ModbusServeAt(nowMicros, true);
-  // A forced input keeps its label: the force takes the value back after
-  // the next port exchange, as it does after a key.
-  for (int n = 1; served.inputsWritten != 0 && n <= IoCount; ++n)
-    if ((served.inputsWritten & (1u << (n - 1))) && InputForce[n] == Force::None) ShowInputLabel(n);
-  if (served.clientsChanged) DrawModbusMark();
-}
+bool ModbusMarkChanged() { return TakeViewModbusClients(); }

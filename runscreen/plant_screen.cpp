@@ -6,7 +6,9 @@
 #include "plants/plant_view.h"
 #include "runscreen/run_screen.h"
 #include "runscreen/timer_panel.h"
+#include "runtime/commands.h"
 #include "runtime/plant_run.h"
+#include "runtime/run_view.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 
@@ -34,25 +36,11 @@ void ShowPlant(const PlantKind& p) {
   PlantViewForget();
   PlantViewLegend(p);
   PlantViewShow(p);
-  PlantPictureStale = false;
-}
-
-// A sensor input's label as the image has it, whatever a key or a click
-// drew there in between.
-void RedrawSensorLabels(const PlantKind& p) {
-  for (int n = 1; n <= IoCount; ++n) {
-    if ((p.sensors & (1u << n)) == 0) continue;
-    uint8_t want = ProcessImage.Input[n] == 1 ? OnAttribute : OffAttribute;
-    uint8_t ch, attr;
-    ScrReadCell(0, static_cast<uint8_t>(LabelColumn(n)), InputLabelRow, &ch, &attr);
-    if (attr != want) ShowIoLabel(n, InputLabelRow, want);
-  }
+  TakeViewPlantMoved();
 }
 
 void Cycle() {
-  const PlantKind* old = ConnectedPlant();
-  PlantSwitchTo(static_cast<uint8_t>((ShownPlant + 1) % (PlantCount + 1)));
-  if (old != nullptr) RedrawSensorLabels(*old);
+  RuntimeChoosePlant(static_cast<uint8_t>((ShownPlant + 1) % (PlantCount + 1)));
   const PlantKind* p = ConnectedPlant();
   if (p == nullptr) {
     ShowPanel();
@@ -68,7 +56,6 @@ void PlantsStartRun() {
   handWasDown = 0;
   const PlantKind* p = ConnectedPlant();
   if (p == nullptr) return;
-  PlantFresh();
   ShowPlant(*p);
 }
 
@@ -84,8 +71,7 @@ bool PlantKey(uint8_t k) {
   if (p == nullptr) return false;
   if (s == ScanF3) {
     KbdRead();
-    if (p->hand != nullptr) p->hand();
-    PlantPictureStale = true;
+    RuntimePlantHand();
     return true;
   }
   if (s == ScanUp || s == ScanDown) {
@@ -98,13 +84,13 @@ bool PlantKey(uint8_t k) {
 void PlantRedraw(bool frame) {
   const PlantKind* p = ConnectedPlant();
   if (p == nullptr) return;
-  if (MouseL == 1 && handWasDown == 0 && PlantViewOnHandSpot(*p, MouseX, MouseY)) {
-    p->hand();
-    PlantPictureStale = true;
-  }
+  if (MouseL == 1 && handWasDown == 0 && PlantViewOnHandSpot(*p, MouseX, MouseY)) RuntimePlantHand();
   handWasDown = MouseL;
-  if (!frame || !PlantPictureStale) return;
-  PlantPictureStale = false;
+  if (!frame || !TakeViewPlantMoved()) return;
   PlantViewShow(*p);
-  RedrawSensorLabels(*p);
+  // The sensor inputs' labels in the same frame as the picture that
+  // explains them.
+  uint32_t sensors = TakeViewInputs(p->sensors);
+  for (int n = 1; sensors != 0 && n <= IoCount; ++n)
+    if ((sensors & (1u << n)) != 0) ShowInputLabel(n);
 }

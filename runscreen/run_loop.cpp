@@ -1,6 +1,5 @@
 #include "runscreen/run_loop.h"
 
-#include "controller/controller_clock.h"
 #include "controller/engine.h"
 #include "core/globals.h"
 #include "core/process_image.h"
@@ -11,8 +10,7 @@
 #include "runscreen/run_screen.h"
 #include "runscreen/run_watch.h"
 #include "runscreen/timer_panel.h"
-#include "runtime/plant_run.h"
-#include "runtime/port_io.h"
+#include "runtime/runtime.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 
@@ -33,23 +31,14 @@ uint64_t PaceScan() {
   return scanStart;
 }
 
-// Outputs A1..A8 out, E1..E5 in, in every step while the port is switched on.
-void ExchangePort() {
-  if (PortOn == 1) {
-    PortExchange();
-    PlantHoldSensors();
-  }
-}
-
-// The controller's clock follows the DOS timer while the run screen runs,
-// less the time the run was held.
-void FollowTimer(uint64_t nowMicros) { FollowRealClock(PlatTimerTicksAt(nowMicros)); }
+// The run screen's way of moving the controller's clock: it follows the
+// DOS timer, less the time the run was held.
+void FollowTimer(uint64_t nowMicros) { RuntimeClockAt(PlatTimerTicksAt(nowMicros)); }
 
 // Esc: the cursor back, the port's data lines to 0 and the port given up.
 void EndRunAtEsc() {
   ScrCursorOn();
-  PortWriteOutputs(0);
-  PortEndRun();
+  RuntimeEnd();
 }
 
 // One key, if one is waiting; false when it was Esc.
@@ -64,21 +53,34 @@ bool ServeRunKey() {
   return true;
 }
 
-// The mouse, the changed outputs and the toggled input: cheap comparisons,
-// so that a lamp shows at the next poll point; the timer panel, with its
-// formatted rows, when a frame is due, and with a lamp that changed, so
-// that the values that explain it show in the same frame.
-void RedrawRunScreen(uint64_t nowMicros) {
-  bool lampsChanged = RefreshIo(ToggleCode);
-  ToggleCode = 0;
+// The mouse, the changed outputs and the inputs something switched: cheap
+// comparisons, so that a lamp shows at the next poll point; the timer
+// panel, with its formatted rows, when a frame is due, and with a lamp
+// that changed, so that the values that explain it show in the same frame.
+void RedrawRunScreen(uint64_t nowMicros, bool scanEnded) {
+  bool lampsChanged = RedrawIo();
   bool frame = PlatFrameDue(nowMicros) || lampsChanged;
   if (frame && PanelShown()) RefreshTimerPanel();
   PlantRedraw(frame);
+  WatchRedraw(scanEnded);
+  if (ModbusMarkChanged()) DrawModbusMark();
+}
+
+// The user's key and click first, then whatever the attachments serve
+// between steps (a Modbus client's write stands over a key's), then the
+// screen as the run and these left it.
+bool ServeInputs(uint64_t nowMicros, bool scanEnded) {
+  if (!ServeRunKey()) return false;
+  ServeIoClick();
+  RuntimePollPoint(nowMicros);
+  RedrawRunScreen(nowMicros, scanEnded);
+  return true;
 }
 
 // After the last line of a scan, or PollEverySteps steps into a long one.
 // Within a scan the clock is followed here; at its end the wait's moment
-// becomes the next scan's start, which its first step follows.
+// becomes the next scan's start, which the clock follows when that scan
+// begins.
 bool ServePollPoint(bool scanEnded) {
   stepsToPoll = PollEverySteps;
   uint64_t now = 0;
@@ -88,10 +90,7 @@ bool ServePollPoint(bool scanEnded) {
     now = PlatMonotonicMicros();
     FollowTimer(now);
   }
-  if (!ServeRunKey()) return false;
-  RedrawRunScreen(now);
-  ServeModbusAtPollPoint(now);
-  return true;
+  return ServeInputs(now, scanEnded);
 }
 
 // A held step executes nothing and leaves the clock alone, but the port,
@@ -99,14 +98,13 @@ bool ServePollPoint(bool scanEnded) {
 // nothing to do it gives the processor back until input arrives. The next
 // scan is paced from the end of the hold, not from before it, and the
 // clock it follows never reads earlier than where the hold left it.
-bool HeldStep() {
-  ExchangePort();
-  WatchAfterExchange();
+bool HeldPoll() {
   if (!KbdPressed()) KbdIdle();
   if (!ServeRunKey()) return false;
   scanStart = PlatMonotonicMicros();
-  RedrawRunScreen(scanStart);
-  ServeModbusAtPollPoint(scanStart);
+  ServeIoClick();
+  RuntimePollPoint(scanStart);
+  RedrawRunScreen(scanStart, false);
   return true;
 }
 }  // namespace
@@ -115,66 +113,47 @@ void StartRun() {
   for (int m = 1; m <= TimerCount; ++m) ShownValues[m] = {0, 0};
   ScrClear();
   // The controller's image is reset before anything of it is drawn.
-  BeginRun();
+  RuntimeBegin(true);
   DrawRunScreen();
   InputPointer = 0;
   PanelFirst = 1;
-  PortBeginRun();
-  PortWriteOutputs(0);
   DrawInputArrow();
   DrawTimerPanel();
   PlantsStartRun();
   ScrCursorOff();
   MouseShow();
-  ToggleCode = 0;
   stepsToPoll = PollEverySteps;
   WatchBeginRun();
   scanStart = PlatMonotonicMicros();
 }
 
 namespace {
-// One step, the port exchanged before it; true when it reaches a poll point.
-bool StepToPoll(bool& scanEnded) {
-  bool scanStarts = LineCounter == 0;
-  if (scanStarts) FollowTimer(scanStart);
-  ExchangePort();
-  // The plant's sensors first, so that a forced input wins over them too.
-  if (scanStarts) PlantScan();
-  WatchAfterExchange();
-  int n = LineCounter + 1;
-  scanEnded = StepLine();
-  WatchAfterLine(n);
-  WatchEndOfStep(scanEnded);
-  return scanEnded || --stepsToPoll == 0 || WatchHoldsExecution();
+// A scan about to begin follows the clock to its start (held, the clock
+// stands still).
+void FollowAtScanStart() {
+  if (LineCounter == 0) FollowTimer(scanStart);
 }
 }  // namespace
 
 bool RunStep() {
-  if (WatchHoldsExecution()) return HeldStep();
-  bool scanEnded = false;
-  if (StepToPoll(scanEnded)) return ServePollPoint(scanEnded);
+  FollowAtScanStart();
+  if (RuntimeHeld()) {
+    RuntimeRun(1);
+    return HeldPoll();
+  }
+  RuntimeRun(1);
+  if (RuntimeScanEnded() || --stepsToPoll == 0 || RuntimeHeld()) return ServePollPoint(RuntimeScanEnded());
   return true;
 }
 
 bool RunToPollPoint() {
-  if (WatchHoldsExecution()) return HeldStep();
-  bool scanEnded = false;
-  // The port is exchanged before every step, and forces, stepping and the
-  // status column look at every line: one at a time.
-  if (PortOn == 1 || WatchStepsSingly()) {
-    while (!StepToPoll(scanEnded)) {
-    }
-    return ServePollPoint(scanEnded);
+  FollowAtScanStart();
+  if (RuntimeHeld()) {
+    RuntimeRun(stepsToPoll);
+    return HeldPoll();
   }
-  // Otherwise nothing outside the engine happens between poll points: the
-  // steps run in one call.
-  if (LineCounter == 0) {
-    FollowTimer(scanStart);
-    PlantScan();
-  }
-  stepsToPoll -= WatchRunSteps(stepsToPoll);
-  scanEnded = LineCounter == 0;
-  return ServePollPoint(scanEnded);
+  stepsToPoll -= RuntimeRun(stepsToPoll);
+  return ServePollPoint(RuntimeScanEnded());
 }
 
 void RunSimulator() {

@@ -3,6 +3,10 @@
 #include <cstring>
 
 #include "core/globals.h"
+#include "runscreen/force_marks.h"
+#include "runtime/commands.h"
+#include "runtime/plant_run.h"
+#include "runtime/run_view.h"
 #include "runscreen/modbus_run.h"
 #include "runscreen/timer_panel.h"
 #include "ui/input.h"
@@ -58,13 +62,8 @@ void LabelRow(int row) {
 
 void SwitchInput(int n) {
   if (n < 1 || n > IoCount) return;
-  if (ProcessImage.Input[n] == 1) {
-    ProcessImage.Input[n] = 0;
-    ToggleCode = static_cast<uint8_t>(2 * n);
-  } else {
-    ProcessImage.Input[n] = 1;
-    ToggleCode = static_cast<uint8_t>(2 * n - 1);
-  }
+  uint8_t v = RuntimeToggleInput(n);
+  ToggleCode = static_cast<uint8_t>(v == 1 ? 2 * n - 1 : 2 * n);
 }
 
 bool OnLabelOf(int n, uint16_t x) {
@@ -154,18 +153,24 @@ void ShowIoLabel(int n, uint8_t row, uint8_t attr) {
 
 void ShowInputLabel(int n) {
   if (n < 1 || n > IoCount) return;
-  ShowIoLabel(n, InputLabelRow, ProcessImage.Input[n] == 1 ? OnAttribute : OffAttribute);
+  uint8_t attr = ProcessImage.Input[n] == 1 ? OnAttribute : OffAttribute;
+  if (InputForce[n] == Force::One) attr = ForcedOnAttribute;
+  if (InputForce[n] == Force::Zero) attr = ForcedOffAttribute;
+  ShowIoLabel(n, InputLabelRow, attr);
 }
 
-bool RefreshIo(uint8_t toggleCode) {
+void ServeIoClick() {
   PollMouseGlobals();
   if (MouseY == 8 * InputLabelRow && MouseL == 1 && IoMouseWasDown == 0)
     for (int n = 1; n <= IoCount; ++n)
       if (OnLabelOf(n, MouseX)) {
         // A click replaces a key toggle of the same step.
         SwitchInput(n);
-        toggleCode = ToggleCode;
       }
+  IoMouseWasDown = MouseL;
+}
+
+bool RedrawIo() {
   // Most steps change no output: one comparison of the rows settles it.
   bool outputsChanged = std::memcmp(&ProcessImage.Output[1], &OutputShown[1], IoCount) != 0;
   for (int n = 1; outputsChanged && n <= IoCount; ++n) {
@@ -174,10 +179,15 @@ bool RefreshIo(uint8_t toggleCode) {
     ShowIoLabel(n, OutputLabelRow, a == 1 ? OnAttribute : OffAttribute);
     OutputShown[n] = a == 1 ? 1 : 0;
   }
-  if (toggleCode != 0) {
-    int n = (toggleCode + 1) / 2;
-    ShowIoLabel(n, InputLabelRow, toggleCode % 2 == 1 ? OnAttribute : OffAttribute);
+  if (ToggleCode != 0) {
+    int n = (ToggleCode + 1) / 2;
+    ShowIoLabel(n, InputLabelRow, ToggleCode % 2 == 1 ? OnAttribute : OffAttribute);
+    ToggleCode = 0;
   }
-  IoMouseWasDown = MouseL;
+  // The inputs a client or a force wrote; a plant's sensors are drawn with
+  // its picture.
+  uint32_t inputs = TakeViewInputs(~PlantSensors());
+  for (int n = 1; inputs != 0 && n <= IoCount; ++n)
+    if ((inputs & (1u << n)) != 0) ShowInputLabel(n);
   return outputsChanged;
 }

@@ -10,10 +10,10 @@
 extern uint8_t InputPointer;
 // The state in which each output label was last drawn (index 1..26).
 extern uint8_t OutputShown[IoCount + 1];
-// The left button at the end of the previous RefreshIo.
+// The left button at the end of the previous ServeIoClick.
 extern uint8_t IoMouseWasDown;
-// 2n-1 after input n was switched on in this step, 2n after it was switched
-// off, else 0.
+// 2n-1 after input n was switched on by a key or a click at this poll
+// point, 2n after it was switched off, else 0: only its label is redrawn.
 extern uint8_t ToggleCode;
 
 inline constexpr uint8_t OffAttribute = 71;  // light grey on red
@@ -36,12 +36,14 @@ void HandleRunKey(uint8_t k);
 // Code 32 (Space, or an extended key with scan code 32) switches the input
 // under pointer position p.
 void ToggleInputByKey(uint8_t p, uint8_t code);
-// Redraws the label of input n (1..26) in the state the image holds, for
-// an input that something other than a key or click switched.
+// Redraws the label of input n (1..26) as the image and the forces have it.
 void ShowInputLabel(int n);
-// Mouse clicks on input labels, changed output labels, the toggled input;
-// true when an output label was redrawn.
-bool RefreshIo(uint8_t toggleCode);
+// A click on an input label switches the input.
+void ServeIoClick();
+// Changed output labels, the label of the toggled input and those of the
+// inputs a client, a plant or a force wrote since the last redraw
+// (runtime/run_view.h); true when an output label was redrawn.
+bool RedrawIo();
 
 // Input or output n (1..26) and the arrow positions.
 uint8_t PointerOfInput(int n);

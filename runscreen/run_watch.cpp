@@ -1,12 +1,13 @@
 #include "runscreen/run_watch.h"
 
-#include "controller/controller_clock.h"
 #include "controller/decode.h"
 #include "controller/engine.h"
 #include "platform/clock.h"
 #include "runscreen/force_marks.h"
 #include "runscreen/halt_mark.h"
 #include "runscreen/status_column.h"
+#include "runtime/commands.h"
+#include "runtime/run_view.h"
 #include "runtime/stepping.h"
 #include "ui/input.h"
 
@@ -59,13 +60,9 @@ bool TakesScan(uint8_t s) {
 void ServeScan(uint8_t s) {
   switch (s) {
     case ScanF5: ToggleStatusColumn(MarkLine()); break;
-    case ScanF6:
-      TogglePause(PlatTimerTicks());
-      DrawHaltMark(RunPaused);
-      ShowHold();
-      break;
-    case ScanF7: AskStep(StepAsked::Scan); break;
-    case ScanF8: AskStep(StepAsked::Line); break;
+    case ScanF6: RuntimeTogglePause(PlatTimerTicks()); break;
+    case ScanF7: RuntimeStep(StepAsked::Scan); break;
+    case ScanF8: RuntimeStep(StepAsked::Line); break;
     case ScanF9: CycleForceUnderArrow(); break;
     case ScanHome:
     case ScanPgUp:
@@ -78,44 +75,8 @@ void ServeScan(uint8_t s) {
 }  // namespace
 
 void WatchBeginRun() {
-  ResetStepping();
-  ResetForcing();
   ResetForceArrow();
   ResetStatusColumn();
-  ResetControllerClock();
-}
-
-bool WatchHoldsExecution() { return ExecutionHeld(); }
-
-bool WatchStepsSingly() { return RunPaused || AnyForced(); }
-
-int WatchRunSteps(int count) {
-  if (!StatusShown) return RunSteps(count);
-  int done = 0;
-  while (done < count) {
-    int next = LineCounter + 1;
-    if (LineShown(next)) {
-      StepLine();
-      NoteLineResult(next);
-      ++done;
-    } else {
-      // Up to the first line shown, or on to the end of the scan.
-      int ahead = next < StatusFirst ? StatusFirst - next : count - done;
-      done += RunSteps(ahead < count - done ? ahead : count - done);
-    }
-    if (LineCounter == 0) {
-      WatchEndOfStep(true);
-      break;
-    }
-  }
-  return done;
-}
-
-void WatchAfterExchange() { ShowForcedInputs(ApplyInputForces()); }
-
-void WatchAfterLine(int n) {
-  ApplyOutputForces();
-  if (StatusShown) NoteLineResult(n);
 }
 
 bool WatchKey(uint8_t k) {
@@ -129,9 +90,9 @@ bool WatchKey(uint8_t k) {
   return true;
 }
 
-void WatchEndOfStep(bool scanEnded) {
-  if (scanEnded && StatusShown) NoteScanEnd();
-  if (StepDone(scanEnded)) {
+void WatchRedraw(bool scanEnded) {
+  if (TakeViewHoldChanged()) {
+    DrawHaltMark(RunPaused);
     ShowHold();
     return;
   }

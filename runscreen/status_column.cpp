@@ -2,16 +2,13 @@
 
 #include "controller/controller_clock.h"
 #include "core/process_image.h"
+#include "runtime/commands.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 #include "ui/text.h"
 
 bool StatusShown = false;
 int StatusFirst = 1;
-uint8_t SeenResult[MaxLines + 1];
-uint16_t SeenAccu[MaxLines + 1];
-uint32_t SeenInScan[MaxLines + 1];
-uint32_t ScansSeen = 0;
 
 namespace {
 constexpr uint8_t RunScreenInside = 68;  // the red area the column stands on
@@ -24,14 +21,6 @@ constexpr int ResultColumn = 60;
 constexpr int AccuColumn = 63;    // 5 digits
 
 uint32_t drawnAt = 0;
-// The program cannot change while a run lasts: its scan's end is found once.
-int scanLast = 1;
-
-int FindScanLastLine() {
-  for (int n = 1; n < MaxLines; ++n)
-    if (Decoded[n].endsScan) return n;
-  return MaxLines;
-}
 
 void Put(int col, int row, uint8_t ch, uint8_t attr) {
   ScrPutCellAt(static_cast<uint8_t>(col), static_cast<uint8_t>(row), ch, attr, 0, 1);
@@ -64,8 +53,8 @@ void DrawRow(int i, int markLine) {
   PutText(NumberColumn, row, NumberText(n, 4), attr);
   PutText(TextColumn, row, StoreLine(static_cast<LineNumber>(n)).AsText(), attr);
   if (!ShowsValues(n)) return;
-  Put(ResultColumn, row, static_cast<uint8_t>('0' + SeenResult[n]), attr);
-  if (ShowsAccu(Decoded[n])) PutText(AccuColumn, row, NumberText(SeenAccu[n], 5), attr);
+  Put(ResultColumn, row, static_cast<uint8_t>('0' + Notes.result[n]), attr);
+  if (ShowsAccu(Decoded[n])) PutText(AccuColumn, row, NumberText(Notes.accu[n], 5), attr);
 }
 
 void DrawFrame() {
@@ -76,52 +65,11 @@ void DrawFrame() {
 }
 }  // namespace
 
-ResultSource ResultSourceOf(const DecodedLine& d) {
-  switch (d.second) {
-    case SecondOp::AndBit:
-    case SecondOp::OrBit:
-    case SecondOp::AndCounter:
-    case SecondOp::OrCounter:
-    case SecondOp::PassOn: return ResultSource::HandedOn;
-    default: break;
-  }
-  switch (d.first) {
-    case FirstOp::Close:
-    case FirstOp::CompareGreaterEqual:
-    case FirstOp::CompareGreater:
-    case FirstOp::CompareNotEqual:
-    case FirstOp::CompareLessEqual:
-    case FirstOp::CompareLess:
-    case FirstOp::CompareEqual: return ResultSource::HandedOn;
-    default: break;
-  }
-  if (d.first == FirstOp::None && d.second == SecondOp::None) return ResultSource::None;
-  return ResultSource::ActedOn;
-}
-
-bool ShowsAccu(const DecodedLine& d) {
-  switch (d.first) {
-    case FirstOp::Add:
-    case FirstOp::Subtract:
-    case FirstOp::TransferFlagByte:
-    case FirstOp::TransferOutputByte:
-    case FirstOp::LoadFlagByte:
-    case FirstOp::LoadConstant:
-    case FirstOp::LoadCounter:
-    case FirstOp::LoadInputByte:
-    case FirstOp::LoadOutputByte: return true;
-    default: return false;
-  }
-}
-
 void ResetStatusColumn() {
   StatusShown = false;
   StatusFirst = 1;
   drawnAt = 0;
-  scanLast = FindScanLastLine();
 }
-
-int ScanLastLine() { return scanLast; }
 
 void ToggleStatusColumn(int markLine) {
   MouseHide();
@@ -129,35 +77,17 @@ void ToggleStatusColumn(int markLine) {
     // Back to the bare run screen: the red area as it was drawn.
     ScrFillBox(StatusLeft, StatusTop, StatusRight, StatusTop + StatusLines, RunScreenInside);
     StatusShown = false;
+    RuntimeWatchLines(0, 0);
   } else {
     StatusShown = true;
-    // Values are noted from now on; until a line runs it shows none.
-    for (int n = 0; n <= MaxLines; ++n) SeenResult[n] = NoValue;
-    ScansSeen = 0;
     ClampFirst();
+    // Values are noted from now on; until a line runs it shows none.
+    RuntimeWatchLines(StatusFirst, StatusLines);
     DrawFrame();
     DrawStatusRows(markLine);
   }
   MouseShow();
 }
-
-void NoteLineResult(int n) {
-  if (n < 1 || n > MaxLines) return;
-  const DecodedLine& d = Decoded[n];
-  switch (ResultSourceOf(d)) {
-    case ResultSource::HandedOn: SeenResult[n] = ProcessImage.RloIn[n + 1]; break;
-    case ResultSource::ActedOn: SeenResult[n] = LineRlo(n); break;
-    case ResultSource::None: SeenResult[n] = NoValue; return;
-  }
-  SeenAccu[n] = ProcessImage.Accu1;
-  SeenInScan[n] = ScansSeen + 1;
-}
-
-bool ShowsValues(int n) { return SeenResult[n] != NoValue && SeenInScan[n] >= ScansSeen; }
-
-bool LineShown(int n) { return n >= StatusFirst && n < StatusFirst + StatusLines; }
-
-void NoteScanEnd() { ++ScansSeen; }
 
 void DrawStatusRows(int markLine) {
   if (!StatusShown) return;
@@ -182,6 +112,7 @@ bool ScrollStatusColumn(uint8_t scan, int markLine) {
   else
     return false;
   ClampFirst();
+  RuntimeWatchLines(StatusFirst, StatusLines);
   DrawStatusRows(markLine);
   return true;
 }
@@ -190,4 +121,5 @@ void KeepLineInView(int n) {
   if (n < StatusFirst) StatusFirst = n;
   if (n >= StatusFirst + StatusLines) StatusFirst = n - StatusLines + 1;
   ClampFirst();
+  if (StatusShown) RuntimeWatchLines(StatusFirst, StatusLines);
 }

@@ -1,5 +1,8 @@
 #include "runtime/forcing.h"
 
+#include "runtime/attachment.h"
+#include "runtime/run_view.h"
+
 Force InputForce[IoCount + 1];
 Force OutputForce[IoCount + 1];
 
@@ -36,7 +39,7 @@ uint32_t ApplyInputForces() {
     uint8_t v = ForcedValue(f);
     if (ProcessImage.Input[n] == v) continue;
     ProcessImage.Input[n] = v;
-    set |= 1u << (n - 1);
+    set |= 1u << n;
   }
   return set;
 }
@@ -64,3 +67,34 @@ Force CycleInputForce(int n) {
   if (f != Force::None) ProcessImage.Input[n] = ForcedValue(f);
   return f;
 }
+
+namespace {
+// After the port exchange (and a Modbus client, and a plant): the forced
+// inputs get their values back, so a force stands over every other writer.
+void AfterExchange() { ViewInputsWritten(ApplyInputForces()); }
+
+void AfterLine(int) { ApplyOutputForces(); }
+
+// A force needs every line on its own: its outputs go back after each.
+int Together(int, int count) { return AnyForced() ? 0 : count; }
+
+uint32_t Inputs() {
+  uint32_t bits = 0;
+  for (int n = 1; n <= IoCount; ++n)
+    if (InputForce[n] != Force::None) bits |= 1u << n;
+  return bits;
+}
+}  // namespace
+
+extern const Attachment ForceAttachment = {
+    .name = "force",
+    .inputs = Inputs,
+    .begin = ResetForcing,
+    .beforeScan = nullptr,
+    .afterExchange = AfterExchange,
+    .afterLine = AfterLine,
+    .afterScan = nullptr,
+    .pollPoint = nullptr,
+    .end = nullptr,
+    .together = Together,
+};

@@ -14,7 +14,7 @@ extern Force OutputForce[IoCount + 1];
 void ResetForcing();
 bool AnyForced();
 // After the port exchange: forced inputs get their values back. Answers
-// the inputs it had to set again (bit n-1: E n), whose labels may show
+// the inputs it had to set again (bit n: E n), whose labels may show
 // what a click or the port left.
 uint32_t ApplyInputForces();
 // After a line has run: forced outputs get their values back before

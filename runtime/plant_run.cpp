@@ -1,18 +1,18 @@
 #include "runtime/plant_run.h"
 
-#include "controller/controller_clock.h"
 #include "core/process_image.h"
+#include "core/globals.h"
 #include "plants/plant.h"
+#include "runtime/attachment.h"
+#include "runtime/run_view.h"
 
 uint8_t ShownPlant = 0;
-bool PlantPictureStale = false;
 
 namespace {
 // After a pause of the controller's clock longer than this (a suspended
 // terminal), the plant does not race through the missed time in one scan.
 constexpr uint32_t MostTicksPerScan = 182;
 
-uint32_t lastTicks = 0;
 // The sensor inputs as the plant last wrote them (index n: E n).
 uint8_t sensed[IoCount + 1];
 bool clockSeen = false;
@@ -21,7 +21,6 @@ bool clockSeen = false;
 void Fresh(const PlantKind& p) {
   p.reset();
   clockSeen = false;
-  PlantPictureStale = true;
 }
 
 // A plant taken away leaves its sensor inputs at 0, as a machine that is
@@ -37,28 +36,32 @@ const PlantKind* ConnectedPlant() {
   return PlantTable[ShownPlant - 1];
 }
 
+uint32_t PlantSensors() {
+  const PlantKind* p = ConnectedPlant();
+  return p == nullptr ? 0 : p->sensors;
+}
+
 void PlantFresh() {
   if (const PlantKind* p = ConnectedPlant()) Fresh(*p);
 }
 
-void PlantScan() {
+void PlantStep(uint32_t ticks) {
   const PlantKind* p = ConnectedPlant();
   if (p == nullptr) return;
-  uint32_t ticks = 0;
-  if (clockSeen) ticks = ControllerTicks - lastTicks;
+  if (!clockSeen) ticks = 0;
   if (ticks > MostTicksPerScan) ticks = MostTicksPerScan;
-  lastTicks = ControllerTicks;
   clockSeen = true;
-  p->step(ticks);
-  for (int n = 1; n <= IoCount; ++n) sensed[n] = ProcessImage.Input[n];
-  PlantPictureStale = true;
-}
-
-void PlantHoldSensors() {
-  const PlantKind* p = ConnectedPlant();
-  if (p == nullptr || !clockSeen) return;
+  uint32_t before = 0;
   for (int n = 1; n <= IoCount; ++n)
-    if ((p->sensors & (1u << n)) != 0) ProcessImage.Input[n] = sensed[n];
+    if (ProcessImage.Input[n] != 0) before |= 1u << n;
+  p->step(ticks);
+  uint32_t changed = 0;
+  for (int n = 1; n <= IoCount; ++n) {
+    sensed[n] = ProcessImage.Input[n];
+    if (((before >> n) & 1u) != sensed[n]) changed |= 1u << n;
+  }
+  ViewInputsWritten(changed & p->sensors);
+  ViewPlantMoved();
 }
 
 void PlantSwitchTo(uint8_t shown) {
@@ -76,3 +79,28 @@ uint8_t PlantFault() {
   const PlantKind* p = ConnectedPlant();
   return p == nullptr ? 0 : p->fault();
 }
+
+namespace {
+// Within a scan only the port overwrites inputs; the sensors among E1..E5
+// go back to what the plant wrote, so the plant stands over the port.
+void AfterExchange() {
+  if (PortOn != 1) return;
+  const PlantKind* p = ConnectedPlant();
+  if (p == nullptr || !clockSeen) return;
+  for (int n = 1; n <= IoCount; ++n)
+    if ((p->sensors & (1u << n)) != 0) ProcessImage.Input[n] = sensed[n];
+}
+}  // namespace
+
+extern const Attachment PlantAttachment = {
+    .name = "plant",
+    .inputs = PlantSensors,
+    .begin = PlantFresh,
+    .beforeScan = PlantStep,
+    .afterExchange = AfterExchange,
+    .afterLine = nullptr,
+    .afterScan = nullptr,
+    .pollPoint = nullptr,
+    .end = nullptr,
+    .together = nullptr,
+};

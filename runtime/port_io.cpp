@@ -1,6 +1,8 @@
 #include "runtime/port_io.h"
 
+#include "core/globals.h"
 #include "core/process_image.h"
+#include "runtime/attachment.h"
 #include "platform/parport.h"
 
 const uint8_t StatusDecodeTable[32] = {
@@ -41,3 +43,47 @@ void PortExchange() {
   PortExchangeBits(&ProcessImage.Output[1], e);
   for (int j = 1; j <= 5; ++j) ProcessImage.Input[j] = e[j - 1];
 }
+
+namespace {
+// E1..E5: the status register's five lines.
+constexpr uint32_t PortInputs = 0x3Eu;
+
+uint32_t Inputs() { return PortOn == 1 ? PortInputs : 0; }
+
+void Begin() {
+  if (!PortWithRun) return;
+  PortBeginRun();
+  PortWriteOutputs(0);
+}
+
+// Outputs A1..A8 out, E1..E5 in, in every step while the port is switched on.
+void AfterExchange() {
+  if (PortOn != 1) return;
+  PortExchange();
+}
+
+// The port's data lines to 0 and the port given up.
+void End() {
+  if (!PortWithRun) return;
+  PortWriteOutputs(0);
+  PortEndRun();
+}
+
+// While the port is on, every step exchanges the inputs and outputs.
+int Together(int, int count) { return PortOn == 1 ? 0 : count; }
+}  // namespace
+
+bool PortWithRun = false;
+
+extern const Attachment PortAttachment = {
+    .name = "port",
+    .inputs = Inputs,
+    .begin = Begin,
+    .beforeScan = nullptr,
+    .afterExchange = AfterExchange,
+    .afterLine = nullptr,
+    .afterScan = nullptr,
+    .pollPoint = nullptr,
+    .end = End,
+    .together = Together,
+};

@@ -8,6 +8,9 @@
 // run, PortEndRun after the PortWriteOutputs(0) at Esc.
 void PortBeginRun();
 void PortEndRun();
+// The run holds the port (RuntimeBegin's holdPort): its start and end
+// claim and release it.
+extern bool PortWithRun;
 
 void PortWriteOutputs(uint8_t b);
 // The input code (bit j-1 = E j) for the status register read once.

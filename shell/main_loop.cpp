@@ -1,8 +1,8 @@
 #include "core/globals.h"
 #include "core/store.h"
-#include "modbus/modbus_server.h"
 #include "platform/clock.h"
 #include "platform/video.h"
+#include "runtime/modbus_attach.h"
 #include "shell/commands.h"
 #include "shell/editor.h"
 #include "shell/main_program.h"
@@ -277,7 +277,7 @@ void MainLoop() {
   for (;;) {
     // Between runs a Modbus client reads the image as the last run left
     // it; it does not change until the next run.
-    ModbusServeAt(PlatMonotonicMicros(), false);
+    RuntimeServeIdle(PlatMonotonicMicros());
     if (!MainLoopPass()) KbdIdle();
   }
 }

@@ -54,10 +54,10 @@ void FreshState() {
   ResetStepping();
   ResetForcing();
   ResetForceArrow();
+  ToggleCode = 0;
   ResetStatusColumn();
   ShownPlant = 0;
   InputPointer = 0;
-  ToggleCode = 0;
   PanelFirst = 1;
   for (ShownPair& p : ShownValues) p = {0, 0};
 

@@ -16,7 +16,9 @@
 #include "plants/plant.h"
 #include "platform/platform.h"
 #include "platform/script.h"
+#include "runtime/commands.h"
 #include "runtime/plant_run.h"
+#include "runtime/runtime.h"
 #include "tests/unit/fresh_state.h"
 #include "tests/unit/sim_support.h"
 
@@ -69,8 +71,8 @@ uint8_t Element(int e) { return e > 0 ? ProcessImage.Output[e] : ProcessImage.In
 // Runs the loaded program against the plant; counts the rising edges of
 // input edgeInput on the way.
 ::testing::AssertionResult Play(const Story& s, int edgeInput = 0, int* edges = nullptr) {
-  ControllerTicks = 1000;
-  BeginRun();
+  RuntimeClockStart(1000);
+  RuntimeBegin();
   PlantConnect(PlantByName(s.plant));
   uint8_t before = 0;
   size_t nextAction = 0;
@@ -78,14 +80,13 @@ uint8_t Element(int e) { return e > 0 ? ProcessImage.Output[e] : ProcessImage.In
     for (; nextAction < s.actions.size() && s.actions[nextAction].tick == tick; ++nextAction) {
       const Action& a = s.actions[nextAction];
       if (a.input == 0)
-        PlantTable[PlantByName(s.plant)]->hand();
+        RuntimePlantHand();
       else
-        ProcessImage.Input[a.input] = a.value;
+        RuntimeSetInput(a.input, a.value);
     }
     for (int scan = 0; scan < ScansPerTick; ++scan) {
-      PlantScan();
-      while (!StepLine()) {
-      }
+      do RuntimeRun(MaxLines);
+      while (!RuntimeScanEnded());
       if (edgeInput != 0) {
         uint8_t now = ProcessImage.Input[edgeInput];
         if (now == 1 && before == 0) ++*edges;
@@ -96,7 +97,7 @@ uint8_t Element(int e) { return e > 0 ? ProcessImage.Output[e] : ProcessImage.In
       if (e.tick == tick && Element(e.element) != e.value)
         return ::testing::AssertionFailure() << (e.element > 0 ? "A" : "E") << std::abs(e.element) << " is "
                                              << int{Element(e.element)} << " at tick " << tick;
-    ++ControllerTicks;
+    RuntimeClockAt(ControllerTicks + 1);
   }
   if (PlantFault() != s.fault)
     return ::testing::AssertionFailure() << "fault " << int{PlantFault()} << ", expected " << int{s.fault};

@@ -56,7 +56,7 @@ TEST_P(StatusColumnCases, EachLineShowsWhatItLeft) {
   for (size_t i = 0; i < c.results.size(); ++i) {
     int line = static_cast<int>(i) + 1;
     int row = StatusTop + line;
-    EXPECT_EQ(SeenResult[line], c.results[i]) << c.name << " line " << line;
+    EXPECT_EQ(Notes.result[line], c.results[i]) << c.name << " line " << line;
     EXPECT_EQ(Ch(row, 60), c.results[i] == N ? ' ' : '0' + c.results[i]) << c.name << " line " << line;
     std::string accu = RowText(row, 63, 67);
     if (c.accus[i] < 0)
@@ -98,7 +98,7 @@ TEST(StatusColumn, ShowsTheLastCompletedScanOncePerTick) {
   // Nothing has run while shown: no values yet.
   EXPECT_EQ(Ch(10, 60), ' ');
   RunScans(3);
-  EXPECT_EQ(SeenResult[1], 0);
+  EXPECT_EQ(Notes.result[1], 0);
   EXPECT_EQ(Ch(10, 60), ' ');  // the clock has not moved: no redraw
   PlatScriptTicks(1);
   RunScan();
@@ -107,7 +107,7 @@ TEST(StatusColumn, ShowsTheLastCompletedScanOncePerTick) {
   PlatScriptTicks(1);
   RunStep();  // line 1 of the next scan: the column still shows the last scan
   RunStep();
-  EXPECT_EQ(SeenResult[1], 1);
+  EXPECT_EQ(Notes.result[1], 1);
   EXPECT_EQ(Ch(10, 60), '0');
   RunStep();  // "PE" ends the scan
   EXPECT_EQ(Ch(10, 60), '1');

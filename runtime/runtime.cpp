@@ -1,0 +1,129 @@
+#include "runtime/runtime.h"
+
+#include "controller/controller_clock.h"
+#include "controller/engine.h"
+#include "runtime/attachment.h"
+#include "runtime/line_notes.h"
+#include "runtime/port_io.h"
+#include "runtime/run_view.h"
+#include "runtime/stepping.h"
+
+namespace {
+// The clock at the start of the scan before: what beforeScan is told has
+// passed.
+uint32_t lastScanTicks = 0;
+bool clockSeen = false;
+bool scanEnded = false;
+
+void BeginRows() {
+  ResetStepping();
+  ResetControllerClock();
+  RunView = RunViewState{};
+  lastScanTicks = 0;
+  clockSeen = false;
+  scanEnded = false;
+  for (int i = 0; i < AttachmentCount; ++i)
+    if (AttachmentTable[i]->begin != nullptr) AttachmentTable[i]->begin();
+}
+
+void BeforeScan() {
+  uint32_t ticks = clockSeen ? ControllerTicks - lastScanTicks : 0;
+  lastScanTicks = ControllerTicks;
+  clockSeen = true;
+  for (int i = 0; i < AttachmentCount; ++i)
+    if (AttachmentTable[i]->beforeScan != nullptr) AttachmentTable[i]->beforeScan(ticks);
+}
+
+void AfterExchange() {
+  for (int i = 0; i < AttachmentCount; ++i)
+    if (AttachmentTable[i]->afterExchange != nullptr) AttachmentTable[i]->afterExchange();
+}
+
+void AfterLine(int n) {
+  for (int i = 0; i < AttachmentCount; ++i)
+    if (AttachmentTable[i]->afterLine != nullptr) AttachmentTable[i]->afterLine(n);
+}
+
+void AfterScan() {
+  for (int i = 0; i < AttachmentCount; ++i)
+    if (AttachmentTable[i]->afterScan != nullptr) AttachmentTable[i]->afterScan();
+}
+
+// How many steps from line next on may run in one engine call: as many as
+// the row that needs to see the soonest step alone allows. Paused (and
+// stepping), every step runs alone.
+int Together(int next, int count) {
+  if (RunPaused) return 0;
+  for (int i = 0; i < AttachmentCount && count > 0; ++i)
+    if (AttachmentTable[i]->together != nullptr) {
+      int k = AttachmentTable[i]->together(next, count);
+      if (k < count) count = k;
+    }
+  return count;
+}
+}  // namespace
+
+void RuntimeBegin(bool holdPort) {
+  PortWithRun = holdPort;
+  BeginRun();
+  BeginRows();
+}
+
+void RuntimeRestart() {
+  RestartRun();
+  BeginRows();
+}
+
+int RuntimeRun(int maxSteps) {
+  scanEnded = false;
+  if (ExecutionHeld()) {
+    AfterExchange();
+    return 0;
+  }
+  int done = 0;
+  while (done < maxSteps) {
+    if (LineCounter == 0) BeforeScan();
+    int together = Together(LineCounter + 1, maxSteps - done);
+    if (together > 0) {
+      done += RunSteps(together);
+      scanEnded = LineCounter == 0;
+    } else {
+      AfterExchange();
+      int n = LineCounter + 1;
+      scanEnded = StepLine();
+      AfterLine(n);
+      ++done;
+      if (StepDone(scanEnded)) {
+        ViewHoldChanged();
+        if (scanEnded) AfterScan();
+        break;
+      }
+    }
+    if (scanEnded) {
+      AfterScan();
+      break;
+    }
+  }
+  return done;
+}
+
+bool RuntimeScanEnded() { return scanEnded; }
+
+bool RuntimeHeld() { return ExecutionHeld(); }
+
+void RuntimePollPoint(uint64_t nowMicros) {
+  for (int i = 0; i < AttachmentCount; ++i)
+    if (AttachmentTable[i]->pollPoint != nullptr) AttachmentTable[i]->pollPoint(nowMicros);
+}
+
+void RuntimeEnd() {
+  for (int i = 0; i < AttachmentCount; ++i)
+    if (AttachmentTable[i]->end != nullptr) AttachmentTable[i]->end();
+}
+
+void RuntimeClockAt(uint32_t ticks) { FollowRealClock(ticks); }
+
+void RuntimeClockStart(uint32_t ticks) {
+  ResetControllerClock();
+  ControllerTicks = ticks;
+}
