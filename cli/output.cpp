@@ -3,10 +3,19 @@
 #include <cstdio>
 
 #include "platform/cp437.h"
+#include "platform/safe_text.h"
 
-void Out(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stdout); }
+// Results and messages quote names and file contents: whatever they hold,
+// the reader's terminal sees no control character.
+void Out(std::string_view text) {
+  std::string safe = SafeText(text);
+  std::fwrite(safe.data(), 1, safe.size(), stdout);
+}
 
-void Err(std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); }
+void Err(std::string_view text) {
+  std::string safe = SafeText(text);
+  std::fwrite(safe.data(), 1, safe.size(), stderr);
+}
 
 bool OutputComplete() { return std::fflush(stdout) == 0 && std::ferror(stdout) == 0; }
 

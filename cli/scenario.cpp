@@ -3,8 +3,8 @@
 #include "cli/durations.h"
 
 namespace {
-// A line ended by CR LF keeps its CR, which separates nothing either.
-bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+// Lines come without their line ends, so only these separate tokens.
+bool Blank(char c) { return c == ' ' || c == '\t'; }
 
 std::vector<std::string_view> Tokens(std::string_view line) {
   std::vector<std::string_view> tokens;
@@ -122,10 +122,12 @@ Scenario ReadScenario(std::string_view bytes) {
   int number = 0;
   size_t at = 0;
   while (at < bytes.size()) {
-    size_t end = bytes.find('\n', at);
+    // A line ends at LF, CR LF or a CR alone (as an old Mac editor saves;
+    // program files take all three as well).
+    size_t end = bytes.find_first_of("\r\n", at);
     if (end == std::string_view::npos) end = bytes.size();
     std::string_view line = bytes.substr(at, end - at);
-    at = end + 1;
+    at = end + (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n' ? 2 : 1);
     ++number;
     size_t hash = line.find('#');
     if (hash != std::string_view::npos) line = line.substr(0, hash);

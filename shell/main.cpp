@@ -7,6 +7,7 @@
 #include "core/store.h"
 #include "modbus/modbus_options.h"
 #include "modbus/modbus_server.h"
+#include "platform/safe_text.h"
 #include "platform/session.h"
 #include "shell/commands.h"
 #include "shell/main_program.h"
@@ -25,12 +26,12 @@ int StartModbus(int* argc, char** argv) {
   ModbusSettings settings;
   std::string error;
   if (!TakeModbusOptions(argc, argv, &settings, &error)) {
-    std::fprintf(stderr, "kalvex: %s\n", error.c_str());
+    std::fprintf(stderr, "kalvex: %s\n", SafeText(error).c_str());
     return 2;
   }
   if (settings.enabled && !ModbusStart(settings, &error)) {
-    std::fprintf(stderr, "kalvex: Modbus-Server auf %s:%u nicht möglich: %s\n", settings.host.c_str(),
-                 static_cast<unsigned>(settings.port), error.c_str());
+    std::fprintf(stderr, "kalvex: Modbus-Server auf %s:%u nicht möglich: %s\n", SafeText(settings.host).c_str(),
+                 static_cast<unsigned>(settings.port), SafeText(error).c_str());
     return 1;
   }
   return -1;

@@ -3,12 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/safe_text.h"
 #include "plants/plant.h"
 #include "runtime/plant_run.h"
 
 namespace {
 void Usage(const char* name) {
-  std::fprintf(stderr, "kalvex: keine Anlage namens \"%s\"\n", name);
+  std::fprintf(stderr, "kalvex: keine Anlage namens \"%s\"\n", SafeText(name).c_str());
   std::fprintf(stderr, "Aufruf: kalvex --plant ANLAGE DATEI\nAnlagen:");
   for (int i = 0; i < PlantCount; ++i) {
     const Text& n = PlantTable[i]->name;

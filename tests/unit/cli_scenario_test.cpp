@@ -82,6 +82,33 @@ TEST(Scenario, EveryFaultyLineIsNamed) {
   EXPECT_EQ(s.steps.size(), 1u);
 }
 
+// However an editor ended the lines, each is a line of its own and keeps
+// its number.
+TEST(Scenario, EveryKindOfLineEndSeparatesLines) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"LF", "set E1=1\nwait 1 scan\nexpect A10=1\n"},
+      {"CR LF", "set E1=1\r\nwait 1 scan\r\nexpect A10=1\r\n"},
+      {"CR", "set E1=1\rwait 1 scan\rexpect A10=1\r"},
+      {"CR without a last one", "set E1=1\rwait 1 scan\rexpect A10=1"},
+      {"mixed", "set E1=1\r\nwait 1 scan\rexpect A10=1\n"},
+  };
+  for (const Case& c : cases) {
+    Scenario s = ReadScenario(c.bytes);
+    EXPECT_TRUE(s.errors.empty()) << c.name;
+    std::vector<std::string> got;
+    for (const ScenarioStep& step : s.steps) got.push_back(Describe(step));
+    EXPECT_EQ(got, (std::vector<std::string>{"1 set E1=1", "2 wait 1 scans", "3 expect A10=1"})) << c.name;
+  }
+  // Empty lines count: CR CR is two line ends, CR LF one.
+  Scenario s = ReadScenario("\r\rsett\r\n\r\nwait\n");
+  ASSERT_EQ(s.errors.size(), 2u);
+  EXPECT_EQ(s.errors[0].line, 3);
+  EXPECT_EQ(s.errors[1].line, 5);
+}
+
 TEST(Scenario, AnythingAtAllReadsWithoutACrash) {
   std::string bytes;
   uint32_t seed = 7;
