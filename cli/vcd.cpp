@@ -1,8 +1,12 @@
 #include "cli/vcd.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 
 #include "cli/options.h"
+#include "platform/dos_file.h"
 
 namespace {
 // Short names from the printable characters "!" to "~", as VCD has them.
@@ -88,9 +92,18 @@ bool VcdOpen(VcdDump& d, const std::string& path, std::vector<VcdSignal> signals
       return false;
     }
   }
-  d.file = std::fopen(path.c_str(), "wb");
+  // The dump follows links as the editor's saves do and never waits on a
+  // pipe or writes into a device.
+  StreamRefusal why = StreamRefusal::None;
+  int fd = OpenStreamForWriting(path, &why);
+  if (fd >= 0) {
+    d.file = fdopen(fd, "wb");
+    if (d.file == nullptr) close(fd);
+  }
   if (d.file == nullptr) {
-    *problem = "kann nicht geschrieben werden";
+    *problem = why == StreamRefusal::PlantedLink ? "ist eine Verknüpfung eines anderen Benutzers: ihr wird nicht gefolgt"
+               : why == StreamRefusal::NotAFile  ? "ist keine gewöhnliche Datei"
+                                                 : "kann nicht geschrieben werden";
     return false;
   }
   d.signals = std::move(signals);

@@ -263,6 +263,41 @@ bool DosWriteFile(const DosPlace& place, const uint8_t* bytes, size_t n) {
   return r == Replaced::Done;
 }
 
+int OpenStreamForWriting(const std::string& path, StreamRefusal* why) {
+  *why = StreamRefusal::None;
+  std::string target;
+  if (!FollowAllowedLinks(path, &target)) {
+    *why = StreamRefusal::PlantedLink;
+    return -1;
+  }
+  struct stat st;
+  if (lstat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    *why = StreamRefusal::NotAFile;
+    return -1;
+  }
+  // Not truncated by the open: what turns out to be no ordinary file after
+  // all (swapped in meanwhile) is left as it is. O_NOFOLLOW: a link put in
+  // its place meanwhile is not followed; O_NONBLOCK: a pipe does not wait.
+  int fd = open(target.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    *why = errno == ELOOP ? StreamRefusal::PlantedLink : errno == ENXIO ? StreamRefusal::NotAFile
+                                                                         : StreamRefusal::CannotWrite;
+    return -1;
+  }
+  int flags = fcntl(fd, F_GETFL);
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    *why = StreamRefusal::NotAFile;
+    return -1;
+  }
+  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || ftruncate(fd, 0) != 0) {
+    close(fd);
+    *why = StreamRefusal::CannotWrite;
+    return -1;
+  }
+  return fd;
+}
+
 bool DosWriteNewFile(const DosPlace& place, const char* suffix, const uint8_t* bytes, size_t n,
                      std::string* written) {
   std::string base = DosPlacePath(place, suffix);

@@ -34,6 +34,17 @@ void DosReadClose();
 // and put back as it was if the writing fails.
 bool DosWriteFile(const DosPlace& place, const uint8_t* bytes, size_t n);
 
+// Why a file the command line writes as it goes (a dump) could not be had.
+enum class StreamRefusal { None, PlantedLink, NotAFile, CannotWrite };
+
+// Opens path (UTF-8, as given) to be written from its start, for output
+// that is written as it comes: links are followed by the rule above, an
+// existing entry that is not an ordinary file (a named pipe without a
+// reader, a device, a directory) is refused at once instead of waiting or
+// writing into it, a new file gets the user's umask. The descriptor, or -1
+// and the reason.
+int OpenStreamForWriting(const std::string& path, StreamRefusal* why);
+
 // A new file beside place named entry + suffix, or, when that name is taken
 // (by anything, a link included), entry + suffix + ".1", ".2", ...: an
 // existing entry is never written. The path used goes to *written.

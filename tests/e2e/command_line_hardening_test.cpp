@@ -2,8 +2,14 @@
 // scenario or a planted name holds never reaches the terminal as control
 // characters, a scenario reads however its lines end.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/command_line_support.h"
@@ -13,6 +19,30 @@ using cli_e2e::ProgramBytes;
 using cli_e2e::Workspace;
 
 namespace {
+constexpr uid_t Nobody = 65534;
+
+// kalvex run to its end, or killed after a generous deadline: a dump that
+// waits for a reader must fail the test, not hang the suite.
+Outcome KalvexWithin(const Workspace& w, const std::vector<std::string>& args, int seconds = 20) {
+  pid_t pid = w.Spawn(args);
+  int wstatus = 0;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  Outcome o;
+  while (waitpid(pid, &wstatus, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &wstatus, 0);
+      o.err = w.Read(".stderr");
+      return o;  // status -1: it hung
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  o.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  o.out = w.Read(".stdout");
+  o.err = w.Read(".stderr");
+  return o;
+}
+
 // The bytes a terminal would act on: C0 controls but the line end, DEL,
 // and C1 controls in UTF-8.
 bool HasControl(const std::string& s) {
@@ -72,5 +102,51 @@ TEST(CommandLineHardening, ScenarioWithCrLineEndsRunsLineByLine) {
   Outcome miss = w.Kalvex({"--test", "gut.kvx", "miss.scn"});
   EXPECT_EQ(miss.status, 1) << miss.err;
   EXPECT_EQ(miss.out, "miss.scn:4: erwartet A10=1, ist 0\n");
+}
+}  // namespace
+
+namespace {
+// The dump is written as the editor saves: through no link another user
+// planted in a shared directory, and never into a pipe, a device or a
+// directory, each refused at once.
+TEST(CommandLineHardening, DumpTargetsThatAreNoFileOfTheUsersAreRefusedAtOnce) {
+  Workspace w;
+  w.Write("gut.kvx", ProgramBytes({"UE1", "UE2", "=A 10", "PE"}));
+  ASSERT_EQ(mkfifo(w.Path("pipe.vcd").c_str(), 0600), 0);
+  ASSERT_EQ(mkdir(w.Path("ordner.vcd").c_str(), 0700), 0);
+  struct Case {
+    std::string dump;
+    std::string err;
+  } cases[] = {
+      {"pipe.vcd", "pipe.vcd: ist keine gewöhnliche Datei\n"},
+      {"ordner.vcd", "ordner.vcd: ist keine gewöhnliche Datei\n"},
+      {"/dev/null", "/dev/null: ist keine gewöhnliche Datei\n"},
+  };
+  for (const Case& c : cases) {
+    Outcome o = KalvexWithin(w, {"--run", "--scans", "3", "--vcd", c.dump, "gut.kvx"});
+    EXPECT_EQ(o.status, 2) << c.dump << " (-1: it did not end)";
+    EXPECT_EQ(o.err, c.err);
+  }
+  // The user's own link is followed, as by a save.
+  ASSERT_EQ(symlink("echt.vcd", w.Path("link.vcd").c_str()), 0);
+  Outcome o = KalvexWithin(w, {"--run", "--scans", "3", "--vcd", "link.vcd", "gut.kvx"});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(w.Read("echt.vcd").rfind("$version", 0), 0u);
+}
+
+TEST(CommandLineHardening, DumpFollowsNoLinkPlantedInASharedDirectory) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to plant a link as another user";
+  Workspace w;
+  w.Write("gut.kvx", ProgramBytes({"UE1", "UE2", "=A 10", "PE"}));
+  w.Write("opfer.kvx", "VICTIM\r\n");
+  ASSERT_EQ(chmod(w.Dir().c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(w.Path("shared").c_str(), 0777), 0);
+  ASSERT_EQ(chmod(w.Path("shared").c_str(), 01777), 0);
+  ASSERT_EQ(symlink("../opfer.kvx", w.Path("shared/trace.vcd").c_str()), 0);
+  ASSERT_EQ(lchown(w.Path("shared/trace.vcd").c_str(), Nobody, Nobody), 0);
+  Outcome o = KalvexWithin(w, {"--run", "--scans", "3", "--vcd", "shared/trace.vcd", "gut.kvx"});
+  EXPECT_EQ(o.status, 2);
+  EXPECT_EQ(o.err, "shared/trace.vcd: ist eine Verknüpfung eines anderen Benutzers: ihr wird nicht gefolgt\n");
+  EXPECT_EQ(w.Read("opfer.kvx"), "VICTIM\r\n");
 }
 }  // namespace
