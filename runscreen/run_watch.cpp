@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "runscreen/force_marks.h"
 #include "runscreen/halt_mark.h"
+#include "runscreen/run_keys_help.h"
 #include "runscreen/status_column.h"
 #include "runtime/commands.h"
 #include "runtime/run_view.h"
@@ -13,7 +14,7 @@
 
 namespace {
 // Scan codes of the keys served here.
-constexpr uint8_t ScanF5 = 63, ScanF6 = 64, ScanF7 = 65, ScanF8 = 66, ScanF9 = 67;
+constexpr uint8_t ScanF1 = 59, ScanF5 = 63, ScanF6 = 64, ScanF7 = 65, ScanF8 = 66, ScanF9 = 67;
 constexpr uint8_t ScanHome = 71, ScanPgUp = 73, ScanPgDn = 81, ScanLeft = 75, ScanRight = 77;
 constexpr uint8_t ScanAltD = 32;  // acts as Space on the run screen
 constexpr uint8_t Tab = 9, Space = 32;
@@ -42,6 +43,7 @@ bool SpaceSwitchesNothing() { return ArrowOnOutputs || ForcedInputUnderArrow(); 
 // left to the run screen.
 bool TakesScan(uint8_t s) {
   switch (s) {
+    case ScanF1:
     case ScanF5:
     case ScanF6:
     case ScanF7:
@@ -59,6 +61,7 @@ bool TakesScan(uint8_t s) {
 
 void ServeScan(uint8_t s) {
   switch (s) {
+    case ScanF1: ShowRunScreenKeys(); break;
     case ScanF5: ToggleStatusColumn(MarkLine()); break;
     case ScanF6: RuntimeTogglePause(PlatTimerTicks()); break;
     case ScanF7: RuntimeStep(StepAsked::Scan); break;

@@ -54,7 +54,11 @@ void Draw() {
   PutText(static_cast<uint8_t>((Left + Right + 1 - title.len) / 2), Top, Title, title);
   for (int i = 0; i < Shown; ++i) {
     int r = TextWindow.first + i;
-    if (r < TextWindow.rows) PutText(Left + 2, static_cast<uint8_t>(Top + 1 + i), Body, TextWindow.row[r]);
+    if (r >= TextWindow.rows) continue;
+    uint8_t row = static_cast<uint8_t>(Top + 1 + i);
+    PutText(Left + 2, row, Body, TextWindow.row[r]);
+    for (int c = 0; c < TextWindow.sampleLength[r]; ++c)
+      ScrPutCellAt(static_cast<uint8_t>(Left + 2 + c), row, TextWindow.row[r].ch[c], TextWindow.sampleAttribute[r], 0, 1);
   }
   Text footer = TextWindow.rows > Shown ? " Esc schließt   ↑ ↓ Bild↑ Bild↓ blättern "_cp : " Esc schließt "_cp;
   PutText(static_cast<uint8_t>((Left + Right + 1 - footer.len) / 2), Bottom, Frame, footer);
@@ -83,6 +87,7 @@ void TextWindowAdd(const Text& paragraph, int indent) {
   bool firstRow = true;
   do {
     if (w.rows == TextWindowMaxRows) return;
+    w.sampleLength[w.rows] = 0;
     Text& row = w.row[w.rows++];
     row = {};
     int width = TextWindowWidth;
@@ -101,6 +106,18 @@ void TextWindowAdd(const Text& paragraph, int indent) {
     while (at < paragraph.len && paragraph.ch[at] == ' ') ++at;
     firstRow = false;
   } while (at < paragraph.len);
+}
+
+void TextWindowAddSample(const Text& sample, uint8_t attribute, const Text& meaning) {
+  Text row = sample;
+  row.Append(' ');
+  row.Append(meaning);
+  int at = TextWindow.rows;
+  TextWindowAdd(row, sample.len + 1);
+  if (at < TextWindow.rows) {
+    TextWindow.sampleLength[at] = sample.len;
+    TextWindow.sampleAttribute[at] = attribute;
+  }
 }
 
 void TextWindowShow(uint8_t closeScan) {

@@ -16,6 +16,10 @@ inline constexpr int TextWindowWidth = 68;
 struct TextWindowRecord {
   Text title;
   Text row[TextWindowMaxRows];
+  // A sample at the start of a row, shown in its own colours: the colour
+  // legend of the run screen.
+  uint8_t sampleLength[TextWindowMaxRows];
+  uint8_t sampleAttribute[TextWindowMaxRows];
   int rows = 0;
   int first = 0;  // the row shown at the top
 };
@@ -26,6 +30,9 @@ void TextWindowBegin(const Text& title);
 // One paragraph; continuation rows are indented by indent characters, so
 // a key's description lines up under itself.
 void TextWindowAdd(const Text& paragraph, int indent = 0);
+
+// A row that begins with a sample in the given attribute, then its meaning.
+void TextWindowAddSample(const Text& sample, uint8_t attribute, const Text& meaning);
 
 // Shows the window and waits until Esc, or the extended key closeScan (0
 // for none), closes it; then the screen is as it was.

@@ -112,3 +112,40 @@ TEST(LearnerHelp, ManyHintsScrollWithTheKeysOfTheWindow) {
   t.Press(Key::Esc);
   ASSERT_TRUE(t.WaitUntil([&] { return SameScreen(t, before); })) << t.Picture();
 }
+
+// On the run screen F1 explains the keys and the colours, and the run goes
+// on where it stood when it closes.
+TEST(LearnerHelp, F1OnTheRunScreenShowsItsKeysAndColours) {
+  Terminal t;
+  t.WriteFile("p.kvx", Program({"UE1", "LKT182", "SET1", "UT1", "=A1", "PE"}));
+  StartEditor(t, {"p.kvx"});
+  t.Alt('a');
+  ASSERT_TRUE(t.WaitForText(1, 1, " Ausführungsteil")) << t.Picture();
+  ASSERT_TRUE(t.WaitStable(100));
+  Screen before = t.Snapshot();
+  t.Press(Key::F1);
+  ASSERT_TRUE(t.WaitForTextAnywhere(" Tasten des Laufbildschirms ")) << t.Picture();
+  for (const char* s : {"F5", "F6", "F7", "F8", "F9", "Tab", "fest auf 1 (F9)", "fest auf 0 (F9)", "angehalten (F6)"})
+    EXPECT_NE(t.Find(s).first, -1) << s << "\n" << t.Picture();
+  // The samples of the legend stand in the colours of the run screen.
+  auto [col, row] = t.Find("leuchtet");
+  ASSERT_NE(col, -1);
+  EXPECT_EQ(t.At(col - 3, row).attr, 116);  // lit: red on light grey
+  EXPECT_EQ(t.At(col - 3, row + 1).attr, 71);
+  EXPECT_EQ(t.At(col - 3, row + 2).attr, 113);
+  EXPECT_EQ(t.At(col - 3, row + 3).attr, 78);
+  t.Press(Key::Esc);
+  ASSERT_TRUE(t.WaitUntil([&] { return SameScreen(t, before); })) << t.Picture();
+  // The run goes on: E1 switches on, and the timer it starts counts.
+  t.Type(" ");
+  ASSERT_TRUE(t.WaitUntil([&] { return t.At(5, 7).attr == 116; })) << t.Picture();
+  ASSERT_TRUE(t.WaitUntil([&] { return t.TextAt(15, 10, 5) != "    0" && t.TextAt(15, 10, 5) != "  182"; }))
+      << t.Picture();
+  // F1 closes it too.
+  t.Press(Key::F1);
+  ASSERT_TRUE(t.WaitForTextAnywhere(" Tasten des Laufbildschirms ")) << t.Picture();
+  t.Press(Key::F1);
+  ASSERT_TRUE(t.WaitUntil([&] { return t.Find(" Tasten des Laufbildschirms ").first == -1; })) << t.Picture();
+  t.Press(Key::Esc);
+  ASSERT_TRUE(t.WaitForText(4, 0, "Datei")) << t.Picture();
+}

@@ -1,0 +1,51 @@
+#include "runscreen/run_keys_help.h"
+
+#include "controller/controller_clock.h"
+#include "platform/clock.h"
+#include "runscreen/force_marks.h"
+#include "runscreen/halt_mark.h"
+#include "runscreen/run_screen.h"
+#include "runtime/stepping.h"
+#include "ui/text_window.h"
+
+namespace {
+constexpr uint8_t F1Scan = 59;
+constexpr int KeyColumn = 14;
+
+void KeyRow(const Text& key, const Text& does) {
+  Text row = key;
+  while (row.len < KeyColumn) row.Append(' ');
+  row.Append(does);
+  TextWindowAdd(row, KeyColumn);
+}
+}  // namespace
+
+void ShowRunScreenKeys() {
+  TextWindowBegin("Tasten des Laufbildschirms"_cp);
+  KeyRow("← →"_cp, "Pfeil unter den Ein- oder Ausgängen bewegen"_cp);
+  KeyRow("Leertaste"_cp, "Eingang unter dem Pfeil umschalten (auch mit der Maus)"_cp);
+  KeyRow("↑ ↓"_cp, "Zeiten und Zähler blättern"_cp);
+  KeyRow("F4"_cp, "nächste Anlage, nach der letzten wieder die Zeiten"_cp);
+  KeyRow("F3"_cp, "beim Tor: Lichtschranke unterbrechen und freigeben"_cp);
+  KeyRow("F5"_cp, "Statusspalte (Bild↑ Bild↓ Pos1 blättern sie)"_cp);
+  KeyRow("F6"_cp, "anhalten und weiter (\"HALT\" in der Titelzeile)"_cp);
+  KeyRow("F7"_cp, "angehalten: ein Zyklus bis \"PE\""_cp);
+  KeyRow("F8"_cp, "angehalten: eine Zeile"_cp);
+  KeyRow("Tab"_cp, "Pfeil zwischen Eingängen und Ausgängen"_cp);
+  KeyRow("F9"_cp, "Element unter dem Pfeil: frei, fest 1, fest 0"_cp);
+  KeyRow("Esc"_cp, "zurück zum Editor; alles Erzwungene wird frei"_cp);
+  KeyRow("F1"_cp, "diese Tasten; die Steuerung steht so lange still"_cp);
+  TextWindowAdd("Farben der Ein- und Ausgänge:"_cp);
+  TextWindowAddSample(" 1 "_cp, OnAttribute, "leuchtet: das Element ist 1"_cp);
+  TextWindowAddSample(" 1 "_cp, OffAttribute, "aus: das Element ist 0"_cp);
+  TextWindowAddSample(" 1 "_cp, ForcedOnAttribute, "fest auf 1 (F9): Tasten, Maus, Port, Programm ändern es nicht"_cp);
+  TextWindowAddSample(" 1 "_cp, ForcedOffAttribute, "fest auf 0 (F9)"_cp);
+  TextWindowAddSample("HALT"_cp, HaltAttribute, "in der Titelzeile: angehalten (F6)"_cp);
+
+  // The controller's time stands while the window is open, as it does
+  // paused, so that no timer runs on unseen.
+  bool held = RunPaused;
+  if (!held) HoldControllerClock();
+  TextWindowShow(F1Scan);
+  if (!held) ReleaseControllerClock(PlatTimerTicks());
+}
