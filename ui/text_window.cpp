@@ -42,6 +42,24 @@ void PutText(uint8_t col, uint8_t row, TextAttribute attr, const Text& t) {
     ScrPutCellAt(static_cast<uint8_t>(col + i), row, t.ch[i], attr, 0, 1);
 }
 
+// The rows inside the frame, each written whole, blanks to its end, so a
+// scroll changes only the cells that differ.
+void DrawRows() {
+  for (int i = 0; i < Shown; ++i) {
+    int r = TextWindow.first + i;
+    uint8_t row = static_cast<uint8_t>(Top + 1 + i);
+    Text t;
+    for (int c = 0; c < Right - Left - 1; ++c) t.Append(' ');
+    if (r < TextWindow.rows)
+      for (int c = 0; c < TextWindow.row[r].len && c + 1 < t.len; ++c) t.ch[c + 1] = TextWindow.row[r].ch[c];
+    PutText(Left + 1, row, Body, t);
+    if (r < TextWindow.rows)
+      for (int c = 0; c < TextWindow.sampleLength[r]; ++c)
+        ScrPutCellAt(static_cast<uint8_t>(Left + 2 + c), row, TextWindow.row[r].ch[c], TextWindow.sampleAttribute[r],
+                     0, 1);
+  }
+}
+
 void Draw() {
   ScrFillBox(Left, Top, Right, Bottom, Body);
   ScrDoubleFrame(Left, Top, Right, Bottom, Frame);
@@ -52,14 +70,8 @@ void Draw() {
   title.Append(TextWindow.title);
   title.Append(' ');
   PutText(static_cast<uint8_t>((Left + Right + 1 - title.len) / 2), Top, Title, title);
-  for (int i = 0; i < Shown; ++i) {
-    int r = TextWindow.first + i;
-    if (r >= TextWindow.rows) continue;
-    uint8_t row = static_cast<uint8_t>(Top + 1 + i);
-    PutText(Left + 2, row, Body, TextWindow.row[r]);
-    for (int c = 0; c < TextWindow.sampleLength[r]; ++c)
-      ScrPutCellAt(static_cast<uint8_t>(Left + 2 + c), row, TextWindow.row[r].ch[c], TextWindow.sampleAttribute[r], 0, 1);
-  }
+  DrawRows();
+  // The footer last: once it shows, the whole window stands.
   Text footer = TextWindow.rows > Shown ? " Esc schließt   ↑ ↓ Bild↑ Bild↓ blättern "_cp : " Esc schließt "_cp;
   PutText(static_cast<uint8_t>((Left + Right + 1 - footer.len) / 2), Bottom, Frame, footer);
   ScrCursorOff();
@@ -71,7 +83,7 @@ void ScrollTo(int first) {
   if (first < 0) first = 0;
   if (first == TextWindow.first) return;
   TextWindow.first = first;
-  Draw();
+  DrawRows();
 }
 }  // namespace
 

@@ -34,6 +34,8 @@ void OpenAndClose(Terminal& t, Key open, const std::string& title, const std::ve
   harness::Cursor cursor = t.CursorState();
   t.Press(open);
   ASSERT_TRUE(t.WaitForTextAnywhere(title)) << t.Picture();
+  // The footer is drawn last: with it the whole window stands.
+  ASSERT_TRUE(t.WaitForTextAnywhere(" Esc schließt ")) << t.Picture();
   for (const std::string& s : says) EXPECT_NE(t.Find(s).first, -1) << s << "\n" << t.Picture();
   t.Press(close);
   ASSERT_TRUE(t.WaitUntil([&] { return SameScreen(t, before) && SameCursor(t, cursor); })) << t.Picture();
@@ -72,7 +74,7 @@ TEST(LearnerHelp, F8ShowsTheHintsAndLeavesTheLinesAsTyped) {
   EXPECT_EQ(t.TextAt(1, 2, 11), "UE1        ");
   // The run starts as it always did and rewrites the lines.
   t.Alt('a');
-  ASSERT_TRUE(t.WaitForTextAnywhere("E1")) << t.Picture();
+  ASSERT_TRUE(t.WaitForText(1, 1, " Ausführungsteil")) << t.Picture();
   t.Press(Key::Esc);
   ASSERT_TRUE(t.WaitForText(1, 2, "U  E      1")) << t.Picture();
 }
@@ -102,6 +104,7 @@ TEST(LearnerHelp, ManyHintsScrollWithTheKeysOfTheWindow) {
   Screen before = t.Snapshot();
   t.Press(Key::F8);
   ASSERT_TRUE(t.WaitForText(6, 3, "Zeile 2: A1 wird in Zeile 31")) << t.Picture();
+  ASSERT_TRUE(t.WaitForTextAnywhere(" Esc schließt ")) << t.Picture();
   t.Press(Key::PgDn);
   // 19 rows a page, two for each hint: the page begins with the second row of line 11.
   ASSERT_TRUE(t.WaitForText(6, 20, "Zeile 20: A1")) << t.Picture();
@@ -125,6 +128,7 @@ TEST(LearnerHelp, F1OnTheRunScreenShowsItsKeysAndColours) {
   Screen before = t.Snapshot();
   t.Press(Key::F1);
   ASSERT_TRUE(t.WaitForTextAnywhere(" Tasten des Laufbildschirms ")) << t.Picture();
+  ASSERT_TRUE(t.WaitForTextAnywhere(" Esc schließt ")) << t.Picture();
   for (const char* s : {"F5", "F6", "F7", "F8", "F9", "Tab", "fest auf 1 (F9)", "fest auf 0 (F9)", "angehalten (F6)"})
     EXPECT_NE(t.Find(s).first, -1) << s << "\n" << t.Picture();
   // The samples of the legend stand in the colours of the run screen.

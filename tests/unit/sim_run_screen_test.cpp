@@ -102,7 +102,7 @@ TEST_F(RunScreenTest, ArrowMovesAndWraps) {
 TEST_F(RunScreenTest, OtherKeysSwitchNothingButExtendedScan32ActsLikeSpace) {
   Key('a');
   Key(13);
-  Key(0, 59);  // F1
+  Key(0, 60);  // F2, which the run screen leaves unused (F1 opens its key help)
   for (int n = 1; n <= IoCount; ++n) EXPECT_EQ(ProcessImage.Input[n], 0);
   Key(0, 32);  // Alt-D carries scan code 32
   EXPECT_EQ(ProcessImage.Input[1], 1);
