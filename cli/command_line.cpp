@@ -31,19 +31,8 @@ int Dispatch(const CliOptions& o) {
 }
 }  // namespace
 
-int RunCommandLine(int argc, char** argv) {
-  CliOptions o;
-  std::string error;
-  if (!ParseCliOptions(argc, argv, &o, &error)) {
-    Err("kalvex: " + error + "\n\n" + UsageText());
-    return ExitUsage;
-  }
+int RunCommandLine(const CliOptions& o) {
   if (ModbusServing()) {
-    // The server serves a running controller: the runs of --run and --test.
-    if (o.mode != CliMode::Run && o.mode != CliMode::Test) {
-      Err("kalvex: --modbus gilt nur mit --run, --test oder im Editor\n\n" + UsageText());
-      return ExitUsage;
-    }
     // Where a client finds it, also when the port was any free one.
     Err("kalvex: Modbus-Server auf " + ModbusHost() + ":" + std::to_string(ModbusBoundPort()) + " (" +
         ModbusMapName(ModbusMap()) + ")\n");

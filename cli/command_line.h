@@ -1,6 +1,9 @@
-// kalvex with options: the modes without a screen. The program's main
-// hands over the whole command line when ChooseFrontEnd finds an option.
+// kalvex with a mode: the front ends without a screen. The program's main
+// reads the command line (cli/options.h) and hands it over when it names a
+// mode.
 #pragma once
 
-// Parses the options, runs the mode and returns the exit status.
-int RunCommandLine(int argc, char** argv);
+struct CliOptions;
+
+// Runs the mode the options name and returns the exit status.
+int RunCommandLine(const CliOptions& options);

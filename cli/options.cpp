@@ -7,81 +7,16 @@
 #include "cli/durations.h"
 #include "cli/operand_names.h"
 #include "cli/output.h"
+#include "modbus/modbus_map.h"
+#include "modbus/modbus_options.h"
 #include "plants/plant.h"
 
 namespace {
-enum OptionId : int {
-  OptCheck = 256,
-  OptList,
-  OptRun,
-  OptTable,
-  OptTest,
-  OptHelp,
-  OptVersion,
-  OptJson,
-  OptCsv,
-  OptFlags,
-  OptHeading,
-  OptSet,
-  OptScans,
-  OptTime,
-  OptCycle,
-  OptVcd,
-  OptPlant,
-  OptHints,
-};
-
-// The modes an option serves, as a set.
+// The modes an option serves, as a set; Editor: the editor's front end,
+// where no mode is given.
 constexpr unsigned In(CliMode m) { return 1u << static_cast<unsigned>(m); }
+constexpr unsigned Editor = In(CliMode::None);
 constexpr unsigned RunModes = In(CliMode::Run) | In(CliMode::Table) | In(CliMode::Test);
-
-// Every option of the command line, once: its name, whether it takes a
-// value, which mode it selects or which modes it serves. A new option is a
-// row here and a case in ParseCliOptions.
-struct OptionRow {
-  const char* name;
-  int argument;  // no_argument or required_argument
-  OptionId id;
-  CliMode selects;  // the mode the option selects, None for a setting
-  unsigned serves;  // for a setting: the modes it applies to
-};
-
-const OptionRow OptionTable[] = {
-    {"check", no_argument, OptCheck, CliMode::Check, 0},
-    {"list", no_argument, OptList, CliMode::List, 0},
-    {"run", no_argument, OptRun, CliMode::Run, 0},
-    {"table", no_argument, OptTable, CliMode::Table, 0},
-    {"test", no_argument, OptTest, CliMode::Test, 0},
-    {"help", no_argument, OptHelp, CliMode::Help, 0},
-    {"version", no_argument, OptVersion, CliMode::Version, 0},
-    {"json", no_argument, OptJson, CliMode::None, In(CliMode::Check) | In(CliMode::Run) | In(CliMode::Test)},
-    {"csv", no_argument, OptCsv, CliMode::None, In(CliMode::Table)},
-    {"flags", no_argument, OptFlags, CliMode::None, In(CliMode::Table)},
-    {"heading", required_argument, OptHeading, CliMode::None, In(CliMode::List)},
-    {"set", required_argument, OptSet, CliMode::None, In(CliMode::Run)},
-    {"scans", required_argument, OptScans, CliMode::None, In(CliMode::Run) | In(CliMode::Table)},
-    {"time", required_argument, OptTime, CliMode::None, In(CliMode::Run) | In(CliMode::Table)},
-    {"cycle", required_argument, OptCycle, CliMode::None, RunModes},
-    {"vcd", required_argument, OptVcd, CliMode::None, In(CliMode::Run) | In(CliMode::Test)},
-    {"plant", required_argument, OptPlant, CliMode::None, In(CliMode::Run) | In(CliMode::Test)},
-    {"hints", no_argument, OptHints, CliMode::None, In(CliMode::Check)},
-};
-constexpr size_t OptionCount = sizeof OptionTable / sizeof OptionTable[0];
-
-// The table as getopt_long reads it.
-struct LongOptionList {
-  option list[OptionCount + 1] = {};
-  LongOptionList() {
-    for (size_t i = 0; i < OptionCount; ++i)
-      list[i] = {OptionTable[i].name, OptionTable[i].argument, nullptr, OptionTable[i].id};
-  }
-};
-
-const char* ModeName(CliMode m) {
-  for (const OptionRow& r : OptionTable)
-    if (r.selects == m && m != CliMode::None) return r.name;
-  return "";
-}
 
 std::string Dashed(const char* name) { return std::string("--") + name; }
 
@@ -91,15 +26,6 @@ std::string OptionText(const char* arg) {
   for (const char* p = arg; *p != 0 && *p != '=' && s.size() < 40; ++p)
     s += static_cast<unsigned char>(*p) < 0x20 ? '?' : *p;
   return s;
-}
-
-bool SetMode(CliOptions* o, CliMode m, std::string* error) {
-  if (o->mode != CliMode::None && o->mode != m) {
-    *error = Dashed(ModeName(o->mode)) + " und " + Dashed(ModeName(m)) + " schließen einander aus";
-    return false;
-  }
-  o->mode = m;
-  return true;
 }
 
 // "E1,E3": the inputs --set switches on.
@@ -124,14 +50,166 @@ bool ReadInputList(const char* text, CliOptions* o, std::string* error) {
   return true;
 }
 
-// A setting given for a mode it does not serve is a slip worth naming.
+// What each option does with its value (nullptr for one without): false
+// with the message in *error.
+bool TakeJson(const char*, CliOptions* o, std::string*) { return o->json = true; }
+bool TakeHints(const char*, CliOptions* o, std::string*) { return o->hints = true; }
+bool TakeCsv(const char*, CliOptions* o, std::string*) { return o->csv = true; }
+bool TakeFlags(const char*, CliOptions* o, std::string*) { return o->flags = true; }
+
+bool TakeHeading(const char* v, CliOptions* o, std::string*) {
+  o->heading = v;
+  return o->headingGiven = true;
+}
+
+bool TakeSet(const char* v, CliOptions* o, std::string* error) { return ReadInputList(v, o, error); }
+
+bool TakeScans(const char* v, CliOptions* o, std::string* error) {
+  if (!ParseCount(v, MaxScans, &o->scans)) {
+    *error = "--scans: keine Anzahl von Zyklen: '" + std::string(v) + "' (0 bis " + std::to_string(MaxScans) + ")";
+    return false;
+  }
+  return o->scansGiven = true;
+}
+
+bool TakeTime(const char* v, CliOptions* o, std::string* error) {
+  if (!ParseSpan(v, &o->timeMicros, error)) {
+    *error = "--time: " + *error;
+    return false;
+  }
+  return o->timeGiven = true;
+}
+
+bool TakeCycle(const char* v, CliOptions* o, std::string* error) {
+  uint64_t value = 0;
+  if (!ParseSpan(v, &value, error)) {
+    *error = "--cycle: " + *error;
+    return false;
+  }
+  if (value < MinCycleMicros || value > MaxCycleMicros) {
+    *error = "--cycle: " + SpanText(value) + " liegt nicht zwischen 1 us und 1 s";
+    return false;
+  }
+  o->cycleMicros = value;
+  return o->cycleGiven = true;
+}
+
+bool TakeVcd(const char* v, CliOptions* o, std::string*) {
+  o->vcdPath = v;
+  return o->vcdGiven = true;
+}
+
+// The plant is looked up once the mode is known: the editor's form and
+// the modes name an unknown one in their own words.
+bool TakePlant(const char* v, CliOptions* o, std::string*) {
+  o->plantName = v;
+  return o->plantGiven = true;
+}
+
+bool TakeModbus(const char* v, CliOptions* o, std::string* error) {
+  if (!ParseModbusAddress(v, &o->modbus.host, &o->modbus.port)) {
+    *error = std::string("--modbus erwartet [HOST:]PORT, nicht \"") + v + "\"";
+    return false;
+  }
+  return o->modbus.enabled = true;
+}
+
+bool TakeModbusMap(const char* v, CliOptions* o, std::string* error) {
+  if (!ModbusMapByName(v, &o->modbus.map)) {
+    *error = std::string("--modbus-map erwartet standard oder plant, nicht \"") + v + "\"";
+    return false;
+  }
+  return o->modbusMapGiven = true;
+}
+
+// Every option of the command line, once: its name, whether it takes a
+// value, which mode it selects, or for a setting the modes it serves (the
+// editor's among them), where the message about a misplaced one says it
+// belongs when that is not just the list of those modes, and what it does
+// with its value. A new option is one row here.
+struct OptionRow {
+  const char* name;
+  int argument;     // no_argument or required_argument
+  CliMode selects;  // the mode the option selects, None for a setting
+  unsigned serves;  // for a setting: the front ends it applies to
+  const char* where;
+  bool (*take)(const char* value, CliOptions* o, std::string* error);
+};
+
+const OptionRow OptionTable[] = {
+    {"check", no_argument, CliMode::Check, 0, nullptr, nullptr},
+    {"list", no_argument, CliMode::List, 0, nullptr, nullptr},
+    {"run", no_argument, CliMode::Run, 0, nullptr, nullptr},
+    {"table", no_argument, CliMode::Table, 0, nullptr, nullptr},
+    {"test", no_argument, CliMode::Test, 0, nullptr, nullptr},
+    {"help", no_argument, CliMode::Help, 0, nullptr, nullptr},
+    {"version", no_argument, CliMode::Version, 0, nullptr, nullptr},
+    {"json", no_argument, CliMode::None, In(CliMode::Check) | In(CliMode::Run) | In(CliMode::Test), nullptr, TakeJson},
+    {"csv", no_argument, CliMode::None, In(CliMode::Table), nullptr, TakeCsv},
+    {"flags", no_argument, CliMode::None, In(CliMode::Table), nullptr, TakeFlags},
+    {"heading", required_argument, CliMode::None, In(CliMode::List), nullptr, TakeHeading},
+    {"set", required_argument, CliMode::None, In(CliMode::Run), nullptr, TakeSet},
+    {"scans", required_argument, CliMode::None, In(CliMode::Run) | In(CliMode::Table), nullptr, TakeScans},
+    {"time", required_argument, CliMode::None, In(CliMode::Run) | In(CliMode::Table), nullptr, TakeTime},
+    {"cycle", required_argument, CliMode::None, RunModes, nullptr, TakeCycle},
+    {"vcd", required_argument, CliMode::None, In(CliMode::Run) | In(CliMode::Test), nullptr, TakeVcd},
+    {"plant", required_argument, CliMode::None, Editor | In(CliMode::Run) | In(CliMode::Test), "--run, --test",
+     TakePlant},
+    {"hints", no_argument, CliMode::None, In(CliMode::Check), nullptr, TakeHints},
+    {"modbus", required_argument, CliMode::None, Editor | In(CliMode::Run) | In(CliMode::Test),
+     "--run, --test oder im Editor", TakeModbus},
+    {"modbus-map", required_argument, CliMode::None, Editor | In(CliMode::Run) | In(CliMode::Test),
+     "--run, --test oder im Editor", TakeModbusMap},
+};
+constexpr int OptionCount = sizeof OptionTable / sizeof OptionTable[0];
+static_assert(OptionCount <= 64, "CliOptions::given has a bit per row");
+
+// The table as getopt_long reads it: each option answers its row's index
+// plus FirstId.
+constexpr int FirstId = 256;
+struct LongOptionList {
+  option list[OptionCount + 1] = {};
+  LongOptionList() {
+    for (int i = 0; i < OptionCount; ++i)
+      list[i] = {OptionTable[i].name, OptionTable[i].argument, nullptr, FirstId + i};
+  }
+};
+
+int HelpRow() {
+  for (int i = 0; i < OptionCount; ++i)
+    if (OptionTable[i].selects == CliMode::Help) return i;
+  return 0;
+}
+
+const char* ModeName(CliMode m) {
+  for (const OptionRow& r : OptionTable)
+    if (r.selects == m && m != CliMode::None) return r.name;
+  return "";
+}
+
+bool SetMode(CliOptions* o, CliMode m, std::string* error) {
+  if (o->mode != CliMode::None && o->mode != m) {
+    *error = Dashed(ModeName(o->mode)) + " und " + Dashed(ModeName(m)) + " schließen einander aus";
+    return false;
+  }
+  o->mode = m;
+  return true;
+}
+
+// A setting given for a front end it does not serve is a slip worth naming.
 bool ValidForMode(const CliOptions& o, std::string* error) {
-  for (const OptionRow& r : OptionTable) {
-    if (r.selects != CliMode::None || (o.given & (1u << (r.id - OptCheck))) == 0) continue;
+  for (int i = 0; i < OptionCount; ++i) {
+    const OptionRow& r = OptionTable[i];
+    if (r.selects != CliMode::None || (o.given & (uint64_t{1} << i)) == 0) continue;
     if ((r.serves & In(o.mode)) != 0) continue;
+    if (o.mode == CliMode::None) {
+      *error = "keine Betriebsart: --check, --list, --run, --table oder --test";
+      return false;
+    }
     std::string allowed;
+    if (r.where != nullptr) allowed = r.where;
     for (const OptionRow& m : OptionTable)
-      if (m.selects != CliMode::None && (r.serves & In(m.selects)) != 0)
+      if (r.where == nullptr && m.selects != CliMode::None && (r.serves & In(m.selects)) != 0)
         allowed += (allowed.empty() ? "" : ", ") + Dashed(m.name);
     *error = Dashed(r.name) + " gilt nur mit " + allowed;
     return false;
@@ -142,6 +220,12 @@ bool ValidForMode(const CliOptions& o, std::string* error) {
 bool CheckOperands(const CliOptions& o, std::string* error) {
   size_t n = o.operands.size();
   switch (o.mode) {
+    case CliMode::None:
+      // The editor opens the file named first; with a plant it runs it.
+      if (o.plant >= 0 && n != 1)
+        *error = n == 0 ? "keine Betriebsart: --check, --list, --run, --table oder --test"
+                        : "kalvex --plant ANLAGE DATEI nimmt genau eine Programmdatei";
+      return o.plant < 0 || n == 1;
     case CliMode::Help:
     case CliMode::Version:
       if (n > 0) *error = Dashed(ModeName(o.mode)) + " nimmt keine Datei";
@@ -158,28 +242,26 @@ bool CheckOperands(const CliOptions& o, std::string* error) {
       return n == 1;
   }
 }
-}  // namespace
 
-FrontEndChoice ChooseFrontEnd(int argc, char** argv) {
-  FrontEndChoice c;
-  for (int i = 1; i < argc; ++i) {
-    const char* a = argv[i];
-    if (std::strcmp(a, "--") == 0) {
-      // Everything after "--" is a name; the first is the editor's file.
-      if (c.editorFile == nullptr && i + 1 < argc) c.editorFile = argv[i + 1];
-      return c;
-    }
-    // An option anywhere, before or after the file, as getopt_long finds it.
-    if (a[0] == '-' && a[1] != 0) {
-      c.commandLine = true;
-      return c;
-    }
-    if (c.editorFile == nullptr) c.editorFile = a;
+// The plant named: the editor's form answers with its short usage and the
+// plants' names, the modes with the names in one line.
+bool ResolvePlant(CliOptions* o, std::string* error, bool* withUsage) {
+  if (!o->plantGiven) return true;
+  o->plant = PlantByName(o->plantName.c_str());
+  if (o->plant >= 0) return true;
+  if (o->mode == CliMode::None) {
+    *error = "keine Anlage namens \"" + OptionText(o->plantName.c_str()) + "\"\nAufruf: kalvex --plant ANLAGE DATEI\nAnlagen:";
+    for (int i = 0; i < PlantCount; ++i) *error += " " + Utf8Of(PlantTable[i]->name);
+    *withUsage = false;
+    return false;
   }
-  return c;
+  *error = "--plant: keine Anlage '" + OptionText(o->plantName.c_str()) + "' (";
+  for (int i = 0; i < PlantCount; ++i) *error += (i > 0 ? ", " : "") + Utf8Of(PlantTable[i]->name);
+  *error += ")";
+  return false;
 }
 
-bool ParseCliOptions(int argc, char** argv, CliOptions* o, std::string* error) {
+bool Parse(int argc, char** argv, CliOptions* o, std::string* error, bool* withUsage) {
   *o = CliOptions{};
   opterr = 0;
   optind = 0;  // a fresh scan, also when called more than once
@@ -188,117 +270,57 @@ bool ParseCliOptions(int argc, char** argv, CliOptions* o, std::string* error) {
     static const LongOptionList longOptions;
     int c = getopt_long(argc, argv, ":h", longOptions.list, &longIndex);
     if (c == -1) break;
-    if (c >= OptCheck) o->given |= 1u << (c - OptCheck);
-    uint64_t value;
-    switch (c) {
-      case OptCheck:
-        if (!SetMode(o, CliMode::Check, error)) return false;
-        break;
-      case OptList:
-        if (!SetMode(o, CliMode::List, error)) return false;
-        break;
-      case OptRun:
-        if (!SetMode(o, CliMode::Run, error)) return false;
-        break;
-      case OptTable:
-        if (!SetMode(o, CliMode::Table, error)) return false;
-        break;
-      case OptTest:
-        if (!SetMode(o, CliMode::Test, error)) return false;
-        break;
-      case 'h':
-      case OptHelp:
-        if (!SetMode(o, CliMode::Help, error)) return false;
-        break;
-      case OptVersion:
-        if (!SetMode(o, CliMode::Version, error)) return false;
-        break;
-      case OptJson:
-        o->json = true;
-        break;
-      case OptHints:
-        o->hints = true;
-        break;
-      case OptCsv:
-        o->csv = true;
-        break;
-      case OptFlags:
-        o->flags = true;
-        break;
-      case OptHeading:
-        o->headingGiven = true;
-        o->heading = optarg;
-        break;
-      case OptSet:
-        if (!ReadInputList(optarg, o, error)) return false;
-        break;
-      case OptScans:
-        if (!ParseCount(optarg, MaxScans, &value)) {
-          *error = "--scans: keine Anzahl von Zyklen: '" + std::string(optarg) + "' (0 bis " +
-                   std::to_string(MaxScans) + ")";
-          return false;
-        }
-        o->scansGiven = true;
-        o->scans = value;
-        break;
-      case OptTime:
-        if (!ParseSpan(optarg, &o->timeMicros, error)) {
-          *error = "--time: " + *error;
-          return false;
-        }
-        o->timeGiven = true;
-        break;
-      case OptCycle:
-        if (!ParseSpan(optarg, &value, error)) {
-          *error = "--cycle: " + *error;
-          return false;
-        }
-        if (value < MinCycleMicros || value > MaxCycleMicros) {
-          *error = "--cycle: " + SpanText(value) + " liegt nicht zwischen 1 us und 1 s";
-          return false;
-        }
-        o->cycleGiven = true;
-        o->cycleMicros = value;
-        break;
-      case OptVcd:
-        o->vcdGiven = true;
-        o->vcdPath = optarg;
-        break;
-      case OptPlant:
-        o->plant = PlantByName(optarg);
-        if (o->plant < 0) {
-          *error = "--plant: keine Anlage '" + OptionText(optarg) + "' (";
-          for (int i = 0; i < PlantCount; ++i) *error += (i > 0 ? ", " : "") + Utf8Of(PlantTable[i]->name);
-          *error += ")";
-          return false;
-        }
-        break;
-      case ':':
-        *error = "Option " + OptionText(argv[optind - 1]) + " braucht einen Wert";
-        return false;
-      default:
-        // A long option given a value it does not take reports its own id.
-        if (optopt >= OptCheck)
-          *error = "Option " + OptionText(argv[optind - 1]) + " nimmt keinen Wert";
-        else if (optopt != 0)
-          *error = "unbekannte Option -" + std::string(1, static_cast<char>(optopt));
-        else
-          *error = "unbekannte Option " + OptionText(argv[optind - 1]);
-        return false;
+    if (c == 'h') c = FirstId + HelpRow();  // -h is --help
+    if (c >= FirstId && c < FirstId + OptionCount) {
+      const OptionRow& r = OptionTable[c - FirstId];
+      o->given |= uint64_t{1} << (c - FirstId);
+      if (r.selects != CliMode::None && !SetMode(o, r.selects, error)) return false;
+      if (r.take != nullptr && !r.take(optarg, o, error)) return false;
+      continue;
     }
-  }
-  for (int i = optind; i < argc; ++i) o->operands.push_back(argv[i]);
-  if (o->mode == CliMode::None) {
-    *error = "keine Betriebsart: --check, --list, --run, --table oder --test";
+    if (c == ':') {
+      *error = "Option " + OptionText(argv[optind - 1]) + " braucht einen Wert";
+      return false;
+    }
+    // A long option given a value it does not take reports its own id.
+    if (optopt >= FirstId)
+      *error = "Option " + OptionText(argv[optind - 1]) + " nimmt keinen Wert";
+    else if (optopt != 0)
+      *error = "unbekannte Option -" + std::string(1, static_cast<char>(optopt));
+    else
+      *error = "unbekannte Option " + OptionText(argv[optind - 1]);
     return false;
   }
+  for (int i = optind; i < argc; ++i) o->operands.push_back(argv[i]);
   if (o->scansGiven && o->timeGiven) {
     *error = "--scans und --time schließen einander aus";
     return false;
   }
   if (o->mode != CliMode::Help && o->mode != CliMode::Version && !ValidForMode(*o, error)) return false;
+  if (o->modbusMapGiven && !o->modbus.enabled) {
+    *error = "--modbus-map gilt nur zusammen mit --modbus";
+    return false;
+  }
+  if (!ResolvePlant(o, error, withUsage)) return false;
   return CheckOperands(*o, error);
 }
+}  // namespace
+
+bool ParseCommandLine(int argc, char** argv, CliOptions* o, std::string* message) {
+  std::string error;
+  bool withUsage = true;
+  if (Parse(argc, argv, o, &error, &withUsage)) return true;
+  *message = "kalvex: " + error + "\n" + (withUsage ? "\n" + UsageText() : "");
+  return false;
+}
+
+std::vector<std::string> OptionNames() {
+  std::vector<std::string> names;
+  for (const OptionRow& r : OptionTable) names.push_back(r.name);
+  return names;
+}
+
+const char* EditorFile(const CliOptions& o) { return o.operands.empty() ? nullptr : o.operands[0].c_str(); }
 
 std::string UsageText() {
   return "Aufruf: kalvex [DATEI]\n"

@@ -1,28 +1,22 @@
-// The command line of kalvex: which front end it asks for, and the options
-// of the modes without a screen, read with getopt_long.
+// The command line of kalvex: which front end it asks for (the editor, or
+// a mode without a screen) and the options of each, read with getopt_long.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "cli/headless_run.h"
+#include "modbus/modbus_server.h"
 
 // The version --version names and the dumps carry.
 inline constexpr const char* KalvexVersion = "2.1";
 
-// Without any option kalvex is the editor, exactly as it always was:
-// "kalvex FILE", or "kalvex -- FILE" for a name that begins with "-".
-struct FrontEndChoice {
-  bool commandLine = false;        // an option was given: the modes below
-  const char* editorFile = nullptr;  // the editor's file argument, if any
-};
-FrontEndChoice ChooseFrontEnd(int argc, char** argv);
-
+// None: the editor, with the program file named first, if any.
 enum class CliMode : uint8_t { None, Check, List, Run, Table, Test, Help, Version };
 
 struct CliOptions {
   CliMode mode = CliMode::None;
-  uint32_t given = 0;  // one bit per option of the table that was given
+  uint64_t given = 0;  // one bit per option of the table that was given
   bool json = false;
   bool hints = false;  // --check --hints
   bool csv = false;
@@ -30,6 +24,8 @@ struct CliOptions {
   bool headingGiven = false;
   std::string heading;
   std::vector<int> setInputs;  // --set: the inputs switched on
+  bool plantGiven = false;
+  std::string plantName;       // --plant as given
   int plant = -1;              // --plant: its index in the plant table
   bool scansGiven = false;
   uint64_t scans = 0;
@@ -39,6 +35,8 @@ struct CliOptions {
   uint64_t cycleMicros = DefaultCycleMicros;
   bool vcdGiven = false;
   std::string vcdPath;
+  ModbusSettings modbus;       // --modbus, --modbus-map
+  bool modbusMapGiven = false;
   std::vector<std::string> operands;  // program file, then scenarios
 };
 
@@ -47,8 +45,17 @@ inline constexpr uint64_t MinCycleMicros = 1;
 inline constexpr uint64_t MaxCycleMicros = 1000000;
 inline constexpr uint64_t MaxScans = 1000000000;
 
-// False with a German message naming the fault; the caller adds the usage.
-bool ParseCliOptions(int argc, char** argv, CliOptions* options, std::string* error);
+// The whole command line of kalvex, read with one table: the editor's file
+// (kalvex FILE, kalvex -- -FILE), --plant and --modbus for the editor and
+// the modes, the modes and their settings. "--opt=value" and "--opt value"
+// both work, options may stand before or after the files, "--" ends them.
+// False with the complete message for standard error in *message (a
+// German line naming the fault, and the usage).
+bool ParseCommandLine(int argc, char** argv, CliOptions* options, std::string* message);
+// The names of the options in the table, without their dashes.
+std::vector<std::string> OptionNames();
+// The editor's file: the first name on the command line, or nullptr.
+const char* EditorFile(const CliOptions& options);
 
 // The text of --help.
 std::string UsageText();

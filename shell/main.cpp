@@ -5,60 +5,48 @@
 #include "cli/command_line.h"
 #include "cli/options.h"
 #include "core/store.h"
-#include "modbus/modbus_options.h"
 #include "modbus/modbus_server.h"
 #include "platform/safe_text.h"
 #include "platform/session.h"
+#include "runtime/plant_run.h"
 #include "shell/commands.h"
 #include "shell/main_program.h"
-#include "shell/plant_option.h"
 #include "shell/recovery.h"
 
 namespace {
 void Rescue() { WriteRecoveryFile(); }
-
-// The Modbus server starts before the terminal is taken, so that a port
-// that cannot be had is reported on the terminal as it is and nothing of
-// the screen appears. Its options leave the command line; what remains
-// chooses the front end as before. Answers the exit status to end with,
-// or -1 to go on.
-int StartModbus(int* argc, char** argv) {
-  ModbusSettings settings;
-  std::string error;
-  if (!TakeModbusOptions(argc, argv, &settings, &error)) {
-    std::fprintf(stderr, "kalvex: %s\n", SafeText(error).c_str());
-    return 2;
-  }
-  if (settings.enabled && !ModbusStart(settings, &error)) {
-    std::fprintf(stderr, "kalvex: Modbus-Server auf %s:%u nicht möglich: %s\n", SafeText(settings.host).c_str(),
-                 static_cast<unsigned>(settings.port), SafeText(error).c_str());
-    return 1;
-  }
-  return -1;
-}
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (int status = StartModbus(&argc, argv); status >= 0) return status;
-  // "kalvex --plant NAME FILE" is the editor running FILE with a plant; any
-  // other option makes kalvex work without a terminal; without one it is
-  // the editor on the file named first.
-  const char* file = nullptr;
-  PlantOption plant = TakePlantOption(argc, argv, &file);
-  if (plant == PlantOption::Wrong) return 2;
-  if (plant == PlantOption::None) {
-    FrontEndChoice choice = ChooseFrontEnd(argc, argv);
-    if (choice.commandLine) return RunCommandLine(argc, argv);
-    file = choice.editorFile;
+  // One reading of the whole command line: the editor's file, --plant,
+  // --modbus and the modes without a terminal.
+  CliOptions o;
+  std::string message;
+  if (!ParseCommandLine(argc, argv, &o, &message)) {
+    std::fputs(SafeText(message).c_str(), stderr);
+    return 2;
   }
+  // The Modbus server starts before the terminal is taken, so that a port
+  // that cannot be had is reported on the terminal as it is and nothing of
+  // the screen appears.
+  std::string error;
+  if (o.modbus.enabled && !ModbusStart(o.modbus, &error)) {
+    std::fprintf(stderr, "kalvex: Modbus-Server auf %s:%u nicht möglich: %s\n", SafeText(o.modbus.host).c_str(),
+                 static_cast<unsigned>(o.modbus.port), SafeText(error).c_str());
+    return 1;
+  }
+  if (o.mode != CliMode::None) return RunCommandLine(o);
+  // "kalvex --plant NAME FILE" is the editor running FILE with the plant
+  // shown; without it the editor opens the file named first.
+  if (o.plant >= 0) ShownPlant = static_cast<uint8_t>(o.plant + 1);
   SessionOptions options;
   options.interruptIsBreak = true;
   if (!SessionStart(options)) return 1;
   SessionOnHangup(Rescue);
-  SetCommandLineArg(file);
+  SetCommandLineArg(EditorFile(o));
   Startup();
   // A file that could not be loaded leaves the editor as "kalvex FILE"
   // leaves it, with nothing to run.
-  if (plant == PlantOption::Run && EditorState.Named == 1) RunProgram();
+  if (o.plant >= 0 && EditorState.Named == 1) RunProgram();
   MainLoop();
 }

@@ -161,6 +161,20 @@ TEST(PlantRun, PlantOptionRunsTheProgramWithThePlantShown) {
   EXPECT_TRUE(t.WaitForTextAnywhere("TANK.KVX"));
 }
 
+// The option's value joined by "=", and a file after "--", start the same.
+TEST(PlantRun, PlantOptionInEitherFormAndBeforeTheEndOfOptions) {
+  const std::vector<std::string> forms[] = {{"--plant=tor", "TANK.KVX"}, {"--plant", "Tor", "--", "TANK.KVX"}};
+  for (const auto& args : forms) {
+    Terminal t;
+    t.WriteFile("TANK.KVX", Example("TANK.KVX"));
+    t.Start("kalvex", {.args = args});
+    ASSERT_TRUE(t.WaitForText(5, 9, "╔═ Tor ═")) << args[0] << "\n" << t.Picture();
+    EXPECT_TRUE(t.WaitForText(1, 1, Title));
+    t.Press(Key::Esc);
+    EXPECT_TRUE(t.WaitForTextAnywhere("TANK.KVX")) << t.Picture();
+  }
+}
+
 TEST(PlantRun, PlantOptionRefusesAnUnknownPlant) {
   Terminal t;
   t.Start("kalvex", {.args = {"--plant", "kran", "X.KVX"}});

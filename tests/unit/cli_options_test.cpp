@@ -22,33 +22,41 @@ struct Argv {
   std::vector<char*> pointers;
 };
 
-TEST(CliOptions, WithoutAnOptionKalvexIsTheEditor) {
+bool Parse(Argv& a, CliOptions* o, std::string* error) { return ParseCommandLine(a.argc(), a.argv(), o, error); }
+
+TEST(CliOptions, WithoutAModeKalvexIsTheEditor) {
   struct Case {
     std::vector<std::string> args;
-    bool commandLine;
+    bool editor;
     const char* editorFile;  // nullptr: none
   } cases[] = {
-      {{}, false, nullptr},
-      {{"P.KVX"}, false, "P.KVX"},
-      {{"P.KVX", "Q.KVX"}, false, "P.KVX"},
-      {{"-"}, false, "-"},
-      {{"--", "-P.KVX"}, false, "-P.KVX"},
-      {{"--", "--check"}, false, "--check"},
-      {{"P.KVX", "--", "-Q"}, false, "P.KVX"},
-      {{"--check", "P.KVX"}, true, nullptr},
-      {{"P.KVX", "--run"}, true, "P.KVX"},
-      {{"-x"}, true, nullptr},
+      {{}, true, nullptr},
+      {{"P.KVX"}, true, "P.KVX"},
+      {{"P.KVX", "Q.KVX"}, true, "P.KVX"},
+      {{"-"}, true, "-"},
+      {{"--", "-P.KVX"}, true, "-P.KVX"},
+      {{"--", "--check"}, true, "--check"},
+      {{"P.KVX", "--", "-Q"}, true, "P.KVX"},
+      {{"--plant", "Tor", "P.KVX"}, true, "P.KVX"},
+      {{"--plant=tor", "P.KVX"}, true, "P.KVX"},
+      {{"--plant", "Tor", "--", "-P.KVX"}, true, "-P.KVX"},
+      {{"--modbus", "0", "P.KVX"}, true, "P.KVX"},
+      {{"--check", "P.KVX"}, false, nullptr},
+      {{"P.KVX", "--run"}, false, nullptr},
+      {{"-x"}, false, nullptr},
   };
   for (Case& c : cases) {
     Argv a(c.args);
-    FrontEndChoice f = ChooseFrontEnd(a.argc(), a.argv());
+    CliOptions o;
+    std::string error;
+    bool read = Parse(a, &o, &error);
     std::string line = a.argc() > 1 ? a.strings[1] : "";
-    EXPECT_EQ(f.commandLine, c.commandLine) << line;
-    if (c.commandLine) continue;
+    EXPECT_EQ(read && o.mode == CliMode::None, c.editor) << line << error;
+    if (!c.editor) continue;
     if (c.editorFile == nullptr)
-      EXPECT_EQ(f.editorFile, nullptr) << line;
+      EXPECT_EQ(EditorFile(o), nullptr) << line;
     else
-      EXPECT_STREQ(f.editorFile, c.editorFile) << line;
+      EXPECT_STREQ(EditorFile(o), c.editorFile) << line;
   }
 }
 
@@ -57,7 +65,7 @@ TEST(CliOptions, ValuesOfTheOptions) {
           "--json", "P.KVX"});
   CliOptions o;
   std::string error;
-  ASSERT_TRUE(ParseCliOptions(a.argc(), a.argv(), &o, &error)) << error;
+  ASSERT_TRUE(Parse(a, &o, &error)) << error;
   EXPECT_EQ(o.mode, CliMode::Run);
   EXPECT_EQ(o.setInputs, (std::vector<int>{1, 3, 26}));
   EXPECT_TRUE(o.timeGiven);
@@ -69,14 +77,14 @@ TEST(CliOptions, ValuesOfTheOptions) {
 
   // Options after the files, and a second parse that starts afresh.
   Argv b({"P.KVX", "A.SCN", "B.SCN", "--test"});
-  ASSERT_TRUE(ParseCliOptions(b.argc(), b.argv(), &o, &error)) << error;
+  ASSERT_TRUE(Parse(b, &o, &error)) << error;
   EXPECT_EQ(o.mode, CliMode::Test);
   EXPECT_TRUE(o.setInputs.empty());
   EXPECT_EQ(o.cycleMicros, DefaultCycleMicros);
   EXPECT_EQ(o.operands, (std::vector<std::string>{"P.KVX", "A.SCN", "B.SCN"}));
 
   Argv c({"--table", "--scans", "0", "--flags", "--csv", "P.KVX"});
-  ASSERT_TRUE(ParseCliOptions(c.argc(), c.argv(), &o, &error)) << error;
+  ASSERT_TRUE(Parse(c, &o, &error)) << error;
   EXPECT_TRUE(o.scansGiven);
   EXPECT_EQ(o.scans, 0u);
   EXPECT_TRUE(o.flags && o.csv);
@@ -123,3 +131,135 @@ TEST(CliOptions, SpansOfControllerTime) {
   EXPECT_EQ(SpanText(7), "7 us");
 }
 }  // namespace
+
+namespace {
+// Everything a reading of the command line leaves, as one comparable text.
+std::string Summary(const CliOptions& o) {
+  std::string s = std::to_string(static_cast<int>(o.mode)) + (o.json ? " json" : "") + (o.hints ? " hints" : "") +
+                  (o.csv ? " csv" : "") + (o.flags ? " flags" : "") + (o.headingGiven ? " heading=" + o.heading : "");
+  for (int k : o.setInputs) s += " set=" + std::to_string(k);
+  if (o.scansGiven) s += " scans=" + std::to_string(o.scans);
+  if (o.timeGiven) s += " time=" + std::to_string(o.timeMicros);
+  s += " cycle=" + std::to_string(o.cycleMicros) + " plant=" + std::to_string(o.plant);
+  if (o.vcdGiven) s += " vcd=" + o.vcdPath;
+  if (o.modbus.enabled) s += " modbus=" + o.modbus.host + ":" + std::to_string(o.modbus.port);
+  s += " map=" + std::to_string(static_cast<int>(o.modbus.map));
+  for (const std::string& f : o.operands) s += " [" + f + "]";
+  return s;
+}
+
+// Each option of the table with a value it takes (nullptr: it takes none)
+// and what else the command line needs for it to stand there.
+struct OptionCase {
+  const char* name;
+  const char* value;
+  std::vector<std::string> around;
+};
+
+const OptionCase OptionCases[] = {
+    {"check", nullptr, {"P.KVX"}},
+    {"list", nullptr, {"P.KVX"}},
+    {"run", nullptr, {"P.KVX"}},
+    {"table", nullptr, {"P.KVX"}},
+    {"test", nullptr, {"P.KVX", "S.SCN"}},
+    {"help", nullptr, {}},
+    {"version", nullptr, {}},
+    {"json", nullptr, {"--run", "P.KVX"}},
+    {"csv", nullptr, {"--table", "P.KVX"}},
+    {"flags", nullptr, {"--table", "P.KVX"}},
+    {"heading", "Kopf", {"--list", "P.KVX"}},
+    {"set", "E1,E4", {"--run", "P.KVX"}},
+    {"scans", "12", {"--run", "P.KVX"}},
+    {"time", "2s", {"--run", "P.KVX"}},
+    {"cycle", "5ms", {"--test", "P.KVX", "S.SCN"}},
+    {"vcd", "o.vcd", {"--run", "P.KVX"}},
+    {"plant", "Tank", {"P.KVX"}},
+    {"hints", nullptr, {"--check", "P.KVX"}},
+    {"modbus", "127.0.0.1:1502", {"--run", "P.KVX"}},
+    {"modbus-map", "plant", {"--modbus", "0", "P.KVX"}},
+};
+}  // namespace
+
+TEST(CliOptions, EveryOptionOfTheTableHasACase) {
+  std::vector<std::string> covered;
+  for (const OptionCase& c : OptionCases) covered.push_back(c.name);
+  EXPECT_EQ(OptionNames(), covered);
+}
+
+// "--opt=value" and "--opt value" read alike, before or after the files;
+// after "--" the option is a file name like any other.
+TEST(CliOptions, BothFormsOfAValueAndTheEndOfTheOptions) {
+  for (const OptionCase& c : OptionCases) {
+    std::string dashed = std::string("--") + c.name;
+    std::vector<std::string> joined = c.around, apart = c.around, behind = c.around;
+    if (c.value != nullptr) {
+      joined.insert(joined.begin(), dashed + "=" + c.value);
+      apart.insert(apart.begin(), {dashed, c.value});
+      behind.insert(behind.end(), {dashed, c.value});
+    } else {
+      joined.insert(joined.begin(), dashed);
+      apart.insert(apart.begin(), dashed);
+      behind.push_back(dashed);
+    }
+    CliOptions a, b, d;
+    std::string error;
+    Argv ja(joined), aa(apart), ba(behind);
+    ASSERT_TRUE(Parse(ja, &a, &error)) << dashed << ": " << error;
+    ASSERT_TRUE(Parse(aa, &b, &error)) << dashed << ": " << error;
+    ASSERT_TRUE(Parse(ba, &d, &error)) << dashed << ": " << error;
+    EXPECT_EQ(Summary(a), Summary(b)) << dashed;
+    EXPECT_EQ(Summary(a), Summary(d)) << dashed;
+    EXPECT_NE(Summary(a), Summary(CliOptions{})) << dashed;
+
+    // After "--" it is a name: the editor (or the mode around it) gets it
+    // as a file.
+    std::vector<std::string> ended = {"--", dashed};
+    Argv ea(ended);
+    CliOptions e;
+    ASSERT_TRUE(Parse(ea, &e, &error)) << dashed << ": " << error;
+    EXPECT_EQ(e.mode, CliMode::None) << dashed;
+    EXPECT_STREQ(EditorFile(e), dashed.c_str());
+  }
+}
+
+TEST(CliOptions, AValueWhereNoneBelongsAndNoneWhereOneIsNeeded) {
+  for (const OptionCase& c : OptionCases) {
+    std::string dashed = std::string("--") + c.name;
+    std::vector<std::string> args = c.around;
+    args.insert(args.begin(), c.value == nullptr ? dashed + "=1" : dashed);
+    if (c.value != nullptr) args = {dashed};
+    Argv a(args);
+    CliOptions o;
+    std::string message;
+    EXPECT_FALSE(Parse(a, &o, &message)) << dashed;
+    std::string first = message.substr(0, message.find('\n'));
+    EXPECT_EQ(first, "kalvex: Option " + dashed + (c.value == nullptr ? " nimmt keinen Wert" : " braucht einen Wert"));
+    // One message, then the usage.
+    EXPECT_NE(message.find("\n\nAufruf: kalvex [DATEI]\n"), std::string::npos) << dashed;
+  }
+}
+
+TEST(CliOptions, MalformedCommandLinesGetOneMessage) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* first;
+  } cases[] = {
+      {{"--plant", "tank"}, "kalvex: keine Betriebsart: --check, --list, --run, --table oder --test"},
+      {{"--plant", "Tor", "A.KVX", "B.KVX"}, "kalvex: kalvex --plant ANLAGE DATEI nimmt genau eine Programmdatei"},
+      {{"--plant=kran", "X.KVX"}, "kalvex: keine Anlage namens \"kran\""},
+      {{"--run", "--plant=kran", "X.KVX"}, "kalvex: --plant: keine Anlage 'kran' (Ampel, Tank, Tor, Band)"},
+      {{"--json", "X.KVX"}, "kalvex: keine Betriebsart: --check, --list, --run, --table oder --test"},
+      {{"--check", "--modbus", "0", "X.KVX"}, "kalvex: --modbus gilt nur mit --run, --test oder im Editor"},
+      {{"--modbus-map", "plant", "X.KVX"}, "kalvex: --modbus-map gilt nur zusammen mit --modbus"},
+      {{"--modbus=70000"}, "kalvex: --modbus erwartet [HOST:]PORT, nicht \"70000\""},
+      {{"--modbus", "0", "--modbus-map", "hmi"}, "kalvex: --modbus-map erwartet standard oder plant, nicht \"hmi\""},
+      {{"--modbusx", "1"}, "kalvex: unbekannte Option --modbusx"},
+  };
+  for (const Case& c : cases) {
+    Argv a(c.args);
+    CliOptions o;
+    std::string message;
+    EXPECT_FALSE(Parse(a, &o, &message)) << c.first;
+    EXPECT_EQ(message.substr(0, message.find('\n')), c.first);
+  }
+}

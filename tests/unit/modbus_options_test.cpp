@@ -1,10 +1,11 @@
-// The server's command-line options: what they set, what they leave of
-// the arguments, and the values they refuse.
+// The server's command-line options: what they set, what they leave for
+// the front end, and the values they refuse.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "cli/options.h"
 #include "modbus/modbus_options.h"
 
 namespace {
@@ -22,8 +23,11 @@ Parsed Parse(std::vector<std::string> args) {
   argv.push_back(nullptr);
   int argc = static_cast<int>(args.size());
   Parsed p;
-  p.ok = TakeModbusOptions(&argc, argv.data(), &p.settings, &p.error);
-  for (int i = 1; i < argc; ++i) p.rest.emplace_back(argv[i]);
+  CliOptions o;
+  p.ok = ParseCommandLine(argc, argv.data(), &o, &p.error);
+  p.settings = o.modbus;
+  if (o.mode == CliMode::Run) p.rest.emplace_back("--run");
+  p.rest.insert(p.rest.end(), o.operands.begin(), o.operands.end());
   return p;
 }
 }  // namespace
@@ -46,9 +50,8 @@ TEST(ModbusOptions, TakeTheServerAndLeaveTheRest) {
       {{"--modbus-map", "plant", "--modbus", "localhost:1502"}, true, "localhost", 1502, M::Plant, {}},
       {{"--modbus", "1502", "--modbus-map=standard", "A", "B"}, true, "127.0.0.1", 1502, M::Standard, {"A", "B"}},
       {{"--modbus", "0"}, true, "127.0.0.1", 0, M::Standard, {}},
-      {{"--modbusx", "1"}, false, "127.0.0.1", 0, M::Standard, {"--modbusx", "1"}},
       {{"--modbus", "1502", "--run", "P.KVX"}, true, "127.0.0.1", 1502, M::Standard, {"--run", "P.KVX"}},
-      {{"--", "--modbus", "1502"}, false, "127.0.0.1", 0, M::Standard, {"--", "--modbus", "1502"}},
+      {{"--", "--modbus", "1502"}, false, "127.0.0.1", 0, M::Standard, {"--modbus", "1502"}},
   };
   for (const Case& c : cases) {
     Parsed p = Parse(c.args);
@@ -66,6 +69,7 @@ TEST(ModbusOptions, RefuseWhatIsNoServer) {
       {"--modbus"},           {"--modbus", "abc"},           {"--modbus", "70000"},
       {"--modbus", ":1502"},  {"--modbus", "host:"},         {"--modbus", "123456"},
       {"--modbus-map", "plant"}, {"--modbus", "1502", "--modbus-map", "hmi"}, {"--modbus", "1502", "--modbus-map"},
+      {"--modbusx", "1"},
   };
   for (const auto& args : cases) {
     Parsed p = Parse(args);
