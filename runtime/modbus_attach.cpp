@@ -7,7 +7,7 @@
 #include "runtime/run_view.h"
 
 namespace {
-// The inputs a client wrote at the last poll point (bit n: E n) and their
+// The inputs a client wrote since the last step (bit n: E n) and their
 // values: the next step's exchange puts them back over what the port read,
 // so a client's write stands over the port's for the step that follows.
 uint32_t written = 0;
@@ -16,12 +16,12 @@ uint8_t value[IoCount + 1];
 void Begin() { written = 0; }
 
 void PollPoint(uint64_t nowMicros) {
-  written = 0;
   if (!ModbusServing()) return;
   ModbusServed served = ModbusServeAt(nowMicros, true);
   uint32_t bits = served.inputsWritten << 1;
   if (bits != 0) {
-    written = bits;
+    // Several poll points may pass before the next step (a held run).
+    written |= bits;
     for (int n = 1; n <= IoCount; ++n)
       if ((bits & (1u << n)) != 0) value[n] = ProcessImage.Input[n];
     ViewInputsWritten(bits);
