@@ -26,16 +26,16 @@ inline void AccuLoad(uint16_t v) {
 }
 
 // Loads pass a 1 on to the next line and load only under a result of 1.
-inline void ConditionalLoad(int n, uint16_t value) {
-  if (ProcessImage.RloIn[n] == 1) ProcessImage.RloIn[n + 1] = 1;
-  if (LineRlo(n) == 1) AccuLoad(value);
+inline void ConditionalLoad(int n, LinePairs& c, uint16_t value) {
+  if (c.in == 1) logic_detail::SetNextIn(n, c, 1);
+  if (OwnRlo(c) == 1) AccuLoad(value);
 }
 
-inline void LoadConstant(int n, const DecodedLine& d) { ConditionalLoad(n, d.constant); }
+inline void LoadConstant(int n, const DecodedLine& d, LinePairs& c) { ConditionalLoad(n, c, d.constant); }
 
-inline void LoadCounter(int n, const DecodedLine& d) {
+inline void LoadCounter(int n, const DecodedLine& d, LinePairs& c) {
   int32_t k = d.number;
-  ConditionalLoad(n, k >= 1 && k <= CounterCount ? ProcessImage.CounterValue[k] : 0);
+  ConditionalLoad(n, c, k >= 1 && k <= CounterCount ? ProcessImage.CounterValue[k] : 0);
 }
 
 // EB, AB, MB, the byte the decoding located: element 8k+j is bit j-1, the
@@ -67,19 +67,19 @@ inline void ElementsOfByte(const DecodedLine& d, uint8_t v) {
     if (d.byteMask >> j & 1) d.bit[j] = static_cast<uint8_t>(v >> j & 1);
 }
 
-inline void LoadByte(int n, const DecodedLine& d) { ConditionalLoad(n, ByteOfElements(d)); }
+inline void LoadByte(int n, const DecodedLine& d, LinePairs& c) { ConditionalLoad(n, c, ByteOfElements(d)); }
 
-inline void AccuAdd(int n) {
-  CarryRlo(n);
-  if (LineRlo(n) != 1) return;
+inline void AccuAdd(int n, const DecodedLine& d, LinePairs& c) {
+  CarryRlo(n, d, c);
+  if (OwnRlo(c) != 1) return;
   ProcessImage.Accu1 = static_cast<uint16_t>(ProcessImage.Accu1 + ProcessImage.Accu2);
   ProcessImage.AccuState = 1;
 }
 
 // The second value loaded minus the first.
-inline void AccuSubtract(int n) {
-  CarryRlo(n);
-  if (LineRlo(n) != 1) return;
+inline void AccuSubtract(int n, const DecodedLine& d, LinePairs& c) {
+  CarryRlo(n, d, c);
+  if (OwnRlo(c) != 1) return;
   ProcessImage.Accu1 = static_cast<uint16_t>(ProcessImage.Accu2 - ProcessImage.Accu1);
   ProcessImage.AccuState = 1;
 }
@@ -87,7 +87,7 @@ inline void AccuSubtract(int n) {
 // Comparisons are unsigned and act only on two loaded values; they write
 // only RloIn of the next line.
 enum class Relation : uint8_t { Equal, NotEqual, Greater, Less, GreaterEqual, LessEqual };
-inline void AccuCompare(int n, Relation relation) {
+inline void AccuCompare(int n, LinePairs& c, Relation relation) {
   ProcessImageRecord& P = ProcessImage;
   if (P.AccuState > 2) P.AccuState = 0;
   if (P.AccuState != 2) return;
@@ -101,22 +101,22 @@ inline void AccuCompare(int n, Relation relation) {
     case Relation::GreaterEqual: holds = a >= b; break;
     case Relation::LessEqual: holds = a <= b; break;
   }
-  P.RloIn[n + 1] = holds ? 1 : 0;
+  logic_detail::SetNextIn(n, c, holds ? 1 : 0);
   P.AccuState = 0;
 }
 
 // T AB, T MB: only the low eight bits of Accu1, written without regard to
 // the latches; elements beyond the image are not written.
-inline void TransferByte(int n, const DecodedLine& d) {
-  CarryRlo(n);
-  if (LineRlo(n) != 1 || ProcessImage.AccuState != 1) return;
+inline void TransferByte(int n, const DecodedLine& d, LinePairs& c) {
+  CarryRlo(n, d, c);
+  if (OwnRlo(c) != 1 || ProcessImage.AccuState != 1) return;
   ElementsOfByte(d, static_cast<uint8_t>(ProcessImage.Accu1 & 0xFF));
   ProcessImage.AccuState = 0;
 }
 
 // S Z k (after its result was passed on): the counter takes Accu1.
-inline void CounterPresetFromAccu(int n, const DecodedLine& d) {
-  if (LineRlo(n) != 1 || ProcessImage.AccuState != 1) return;
+inline void CounterPresetFromAccu(const DecodedLine& d, const LinePairs& c) {
+  if (OwnRlo(c) != 1 || ProcessImage.AccuState != 1) return;
   int32_t k = d.number;
   if (k >= 1 && k <= CounterCount) ProcessImage.CounterValue[k] = ProcessImage.Accu1;
   ProcessImage.AccuState = 0;

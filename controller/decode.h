@@ -55,8 +55,13 @@ enum class SecondOp : uint8_t {
   AssignBit,      // = A k, = M k
 };
 
-// 32 bytes, so that the lines of a scan stream through the cache.
+// 40 bytes, so that the lines of a scan stream through the cache.
 struct DecodedLine {
+  // Where the engine's threaded loop continues for this line (set by the
+  // engine when the run begins): each kind of line jumps on to the next
+  // line's handler from its own place, so that the processor predicts the
+  // jump from the kind of line before, which one shared jump cannot do.
+  const void* handler;
   FirstOp first;
   SecondOp second;
   uint8_t negate;      // UN, ON

@@ -11,64 +11,282 @@ uint16_t LineCounter = 0;
 
 namespace {
 // The first group: at most one of its handlers matches a line.
-void RunFirst(int n, const DecodedLine& d) {
+inline void RunFirst(int n, const DecodedLine& d, LinePairs& c) {
   switch (d.first) {
     case FirstOp::None: break;
-    case FirstOp::Add: AccuAdd(n); break;
-    case FirstOp::Subtract: AccuSubtract(n); break;
-    case FirstOp::OpenOr: OpenBracket(n, 2); break;
-    case FirstOp::Close: CloseBracket(n); break;
-    case FirstOp::OpenAnd: OpenBracket(n, 1); break;
-    case FirstOp::TransferFlagByte: TransferByte(n, d); break;
-    case FirstOp::LoadFlagByte: LoadByte(n, d); break;
-    case FirstOp::LoadConstant: LoadConstant(n, d); break;
-    case FirstOp::TransferOutputByte: TransferByte(n, d); break;
-    case FirstOp::LoadCounter: LoadCounter(n, d); break;
-    case FirstOp::CompareGreaterEqual: AccuCompare(n, Relation::GreaterEqual); break;
-    case FirstOp::CompareGreater: AccuCompare(n, Relation::Greater); break;
-    case FirstOp::CompareNotEqual: AccuCompare(n, Relation::NotEqual); break;
-    case FirstOp::CompareLessEqual: AccuCompare(n, Relation::LessEqual); break;
-    case FirstOp::CompareLess: AccuCompare(n, Relation::Less); break;
-    case FirstOp::CompareEqual: AccuCompare(n, Relation::Equal); break;
-    case FirstOp::LoadInputByte: LoadByte(n, d); break;
-    case FirstOp::LoadOutputByte: LoadByte(n, d); break;
+    case FirstOp::Add: AccuAdd(n, d, c); break;
+    case FirstOp::Subtract: AccuSubtract(n, d, c); break;
+    case FirstOp::OpenOr: OpenBracket(n, c, 2); break;
+    case FirstOp::Close: CloseBracket(n, c); break;
+    case FirstOp::OpenAnd: OpenBracket(n, c, 1); break;
+    case FirstOp::TransferFlagByte: TransferByte(n, d, c); break;
+    case FirstOp::LoadFlagByte: LoadByte(n, d, c); break;
+    case FirstOp::LoadConstant: LoadConstant(n, d, c); break;
+    case FirstOp::TransferOutputByte: TransferByte(n, d, c); break;
+    case FirstOp::LoadCounter: LoadCounter(n, d, c); break;
+    case FirstOp::CompareGreaterEqual: AccuCompare(n, c, Relation::GreaterEqual); break;
+    case FirstOp::CompareGreater: AccuCompare(n, c, Relation::Greater); break;
+    case FirstOp::CompareNotEqual: AccuCompare(n, c, Relation::NotEqual); break;
+    case FirstOp::CompareLessEqual: AccuCompare(n, c, Relation::LessEqual); break;
+    case FirstOp::CompareLess: AccuCompare(n, c, Relation::Less); break;
+    case FirstOp::CompareEqual: AccuCompare(n, c, Relation::Equal); break;
+    case FirstOp::LoadInputByte: LoadByte(n, d, c); break;
+    case FirstOp::LoadOutputByte: LoadByte(n, d, c); break;
   }
 }
 
+inline uint8_t CounterAtZero(const DecodedLine& d) { return ProcessImage.CounterValue[d.number] == 0 ? 1 : 0; }
+
 // The second group, its matching handlers taken together (see decode.h).
-void RunSecond(int n, const DecodedLine& d) {
+inline void RunSecond(int n, const DecodedLine& d, LinePairs& c) {
   switch (d.second) {
     case SecondOp::None: break;
-    case SecondOp::Carry: CarryRlo(n); break;
-    case SecondOp::OnDelayStart: OnDelayStart(n, d); break;
-    case SecondOp::PulseStart: PulseStart(n, d); break;
-    case SecondOp::CounterConstant: CounterPresetFromConstant(n, d); break;
-    case SecondOp::SetBit: StoreOperand(n, d, 1); break;
-    case SecondOp::ResetBit: StoreOperand(n, d, 0); break;
+    case SecondOp::Carry: CarryRlo(n, d, c); break;
+    case SecondOp::OnDelayStart: OnDelayStart(n, d, c); break;
+    case SecondOp::PulseStart: PulseStart(n, d, c); break;
+    case SecondOp::CounterConstant: CounterPresetFromConstant(n, d, c); break;
+    case SecondOp::SetBit: StoreOperand(n, d, c, 1); break;
+    case SecondOp::ResetBit: StoreOperand(n, d, c, 0); break;
     case SecondOp::SetCounter:
-      CarryRlo(n);
-      PassResultOn(n);
-      CounterPresetFromAccu(n, d);
+      CarryRlo(n, d, c);
+      PassResultOn(n, c);
+      CounterPresetFromAccu(d, c);
       break;
-    case SecondOp::ResetCounter: CounterReset(n, d); break;
-    case SecondOp::PassOn: PassResultOn(n); break;
-    case SecondOp::CountUp: CountUp(n, d); break;
-    case SecondOp::CountDown: CountDown(n, d); break;
-    case SecondOp::AndBit: LogicAnd(n, *d.bit ^ d.negate); break;
-    case SecondOp::OrBit: LogicOr(n, *d.bit ^ d.negate); break;
-    case SecondOp::AndCounter: LogicAnd(n, (ProcessImage.CounterValue[d.number] == 0 ? 1 : 0) ^ d.negate); break;
-    case SecondOp::OrCounter: LogicOr(n, (ProcessImage.CounterValue[d.number] == 0 ? 1 : 0) ^ d.negate); break;
-    case SecondOp::AssignBit: AssignOperand(n, d); break;
+    case SecondOp::ResetCounter: CounterReset(n, d, c); break;
+    case SecondOp::PassOn: PassResultOn(n, c); break;
+    case SecondOp::CountUp: CountUp(n, d, c); break;
+    case SecondOp::CountDown: CountDown(n, d, c); break;
+    case SecondOp::AndBit: LogicAnd(n, c, *d.bit ^ d.negate); break;
+    case SecondOp::OrBit: LogicOr(n, c, *d.bit ^ d.negate); break;
+    case SecondOp::AndCounter: LogicAnd(n, c, CounterAtZero(d) ^ d.negate); break;
+    case SecondOp::OrCounter: LogicOr(n, c, CounterAtZero(d) ^ d.negate); break;
+    case SecondOp::AssignBit: AssignOperand(n, d, c); break;
   }
+}
+
+inline void Execute(int n) {
+  const DecodedLine& d = Decoded[n];
+  LinePairs c = PairsAt(n);
+  if (d.first != FirstOp::None) RunFirst(n, d, c);
+  TimerPhase();
+  if (d.second != SecondOp::None) RunSecond(n, d, c);
+}
+
+// The checker guarantees a "PE" line; without one the scan still ends with
+// the last line of the store instead of running past it.
+inline bool EndsScan(int n) { return n >= MaxLines || Decoded[n].endsScan; }
+
+// The threaded loop behind RunSteps (which see). Called with handlers set,
+// it answers the addresses of its handlers instead of running: the
+// decoded lines take theirs from there when a run begins.
+struct HandlerTable {
+  const void* none;
+  const void* both;
+  const void* first[static_cast<int>(FirstOp::LoadOutputByte) + 1];
+  const void* second[static_cast<int>(SecondOp::AssignBit) + 1];
+};
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
+// The handlers are compiled into the loop: a step is a few nanoseconds, a
+// call would be a good part of it.
+[[gnu::flatten]] int Threaded(int count, const HandlerTable** handlers) {
+  // Each label is one kind of line with only its first or only its second
+  // group; a line with both (U( with an operand) and any line after the
+  // clock moved or a timer stopped runs the two groups and the timer phase
+  // between them in full ("both").
+  static const HandlerTable table = {
+      &&none, &&both,
+      {&&none, &&add, &&subtract, &&openOr, &&close, &&openAnd, &&transferByte, &&loadByte, &&loadConstant,
+       &&transferByte, &&loadCounter, &&compareGreaterEqual, &&compareGreater, &&compareNotEqual,
+       &&compareLessEqual, &&compareLess, &&compareEqual, &&loadByte, &&loadByte},
+      {&&none, &&carry, &&onDelayStart, &&pulseStart, &&counterConstant, &&setBit, &&resetBit, &&setCounter,
+       &&resetCounter, &&passOn, &&countUp, &&countDown, &&andBit, &&orBit, &&andCounter, &&orCounter,
+       &&assignBit},
+  };
+  if (handlers) {
+    *handlers = &table;
+    return 0;
+  }
+  if (count <= 0) return 0;
+  ProcessImageRecord& P = ProcessImage;
+  // The line number stays in a register: the handlers write the image
+  // through byte pointers, which could otherwise be the counter.
+  const int first = LineCounter;
+  const int stop = first + count;
+  int n = first + 1;
+  const DecodedLine* d = &Decoded[n];
+  LinePairs c = PairsAt(n);
+
+// After a line: the end of the scan or of the count, otherwise the pairs
+// move on by one line, the next line's own pair coming from the image.
+#define KX_ADVANCE()                          \
+  do {                                        \
+    if (d->endsScan) goto scanEnd;            \
+    if (n == stop) goto countEnd;             \
+    ++n;                                      \
+    ++d;                                      \
+    c.before = c.in;                          \
+    c.in = c.nextIn;                          \
+    c.term = c.nextTerm;                      \
+    c.nextIn = P.RloIn[n + 1];                \
+    c.nextTerm = P.RloTerm[n + 1];            \
+  } while (0)
+#define KX_NEXT()       \
+  do {                  \
+    KX_ADVANCE();       \
+    goto* d->handler;   \
+  } while (0)
+
+  // Nothing inside the loop moves the clock: whether it moved is seen
+  // once, and then only a stopped timer gives the timer phase work.
+  if (ControllerTicks != timer_detail::ticksSeen || timer_detail::idleOutputsPending) goto both;
+  goto* d->handler;
+
+both:
+  if (d->first != FirstOp::None) RunFirst(n, *d, c);
+  TimerPhase();
+  if (d->second != SecondOp::None) RunSecond(n, *d, c);
+  KX_NEXT();
+none:
+  KX_NEXT();
+add:
+  AccuAdd(n, *d, c);
+  KX_NEXT();
+subtract:
+  AccuSubtract(n, *d, c);
+  KX_NEXT();
+openOr:
+  OpenBracket(n, c, 2);
+  KX_NEXT();
+openAnd:
+  OpenBracket(n, c, 1);
+  KX_NEXT();
+close:
+  CloseBracket(n, c);
+  KX_NEXT();
+transferByte:
+  TransferByte(n, *d, c);
+  KX_NEXT();
+loadByte:
+  LoadByte(n, *d, c);
+  KX_NEXT();
+loadConstant:
+  LoadConstant(n, *d, c);
+  KX_NEXT();
+loadCounter:
+  LoadCounter(n, *d, c);
+  KX_NEXT();
+compareGreaterEqual:
+  AccuCompare(n, c, Relation::GreaterEqual);
+  KX_NEXT();
+compareGreater:
+  AccuCompare(n, c, Relation::Greater);
+  KX_NEXT();
+compareNotEqual:
+  AccuCompare(n, c, Relation::NotEqual);
+  KX_NEXT();
+compareLessEqual:
+  AccuCompare(n, c, Relation::LessEqual);
+  KX_NEXT();
+compareLess:
+  AccuCompare(n, c, Relation::Less);
+  KX_NEXT();
+compareEqual:
+  AccuCompare(n, c, Relation::Equal);
+  KX_NEXT();
+carry:
+  CarryRlo(n, *d, c);
+  KX_NEXT();
+onDelayStart:
+  OnDelayStart(n, *d, c);
+  goto afterTimerStart;
+pulseStart:
+  PulseStart(n, *d, c);
+afterTimerStart:
+  // A timer stopped with its output on: the next line's timer phase drops
+  // it, so that line runs in full.
+  if (timer_detail::idleOutputsPending) {
+    KX_ADVANCE();
+    goto both;
+  }
+  KX_NEXT();
+counterConstant:
+  CounterPresetFromConstant(n, *d, c);
+  KX_NEXT();
+setBit:
+  StoreOperand(n, *d, c, 1);
+  KX_NEXT();
+resetBit:
+  StoreOperand(n, *d, c, 0);
+  KX_NEXT();
+setCounter:
+  CarryRlo(n, *d, c);
+  PassResultOn(n, c);
+  CounterPresetFromAccu(*d, c);
+  KX_NEXT();
+resetCounter:
+  CounterReset(n, *d, c);
+  KX_NEXT();
+passOn:
+  PassResultOn(n, c);
+  KX_NEXT();
+countUp:
+  CountUp(n, *d, c);
+  KX_NEXT();
+countDown:
+  CountDown(n, *d, c);
+  KX_NEXT();
+andBit:
+  LogicAnd(n, c, *d->bit ^ d->negate);
+  KX_NEXT();
+orBit:
+  LogicOr(n, c, *d->bit ^ d->negate);
+  KX_NEXT();
+andCounter:
+  LogicAnd(n, c, CounterAtZero(*d) ^ d->negate);
+  KX_NEXT();
+orCounter:
+  LogicOr(n, c, CounterAtZero(*d) ^ d->negate);
+  KX_NEXT();
+assignBit:
+  AssignOperand(n, *d, c);
+  KX_NEXT();
+
+#undef KX_NEXT
+#undef KX_ADVANCE
+scanEnd:
+  // The decoding marks the last line of the store as the end of a scan too.
+  LineCounter = 0;
+  return n - first;
+countEnd:
+  LineCounter = static_cast<uint16_t>(n);
+  return count;
+}
+#pragma GCC diagnostic pop
+
+const void* HandlerOf(const HandlerTable& t, const DecodedLine& d) {
+  if (d.first == FirstOp::None) return t.second[static_cast<int>(d.second)];
+  if (d.second == SecondOp::None) return t.first[static_cast<int>(d.first)];
+  return t.both;
 }
 }  // namespace
 
-void RunFirstGroup(int n) { RunFirst(n, Decoded[n]); }
-void RunSecondGroup(int n) { RunSecond(n, Decoded[n]); }
+void RunFirstGroup(int n) {
+  LinePairs c = PairsAt(n);
+  RunFirst(n, Decoded[n], c);
+}
+void RunSecondGroup(int n) {
+  LinePairs c = PairsAt(n);
+  RunSecond(n, Decoded[n], c);
+}
 
 void BeginRun() {
   // The store cannot change while the run lasts: each line is read once.
   DecodeProgram();
+  const HandlerTable* t = nullptr;
+  Threaded(0, &t);
+  for (int n = 1; n <= MaxLines; ++n) Decoded[n].handler = HandlerOf(*t, Decoded[n]);
   RestartRun();
 }
 
@@ -85,19 +303,6 @@ void RestartRun() {
 
 int NextLine() { return ++LineCounter; }
 
-namespace {
-inline void Execute(int n) {
-  const DecodedLine& d = Decoded[n];
-  if (d.first != FirstOp::None) RunFirst(n, d);
-  TimerPhase();
-  if (d.second != SecondOp::None) RunSecond(n, d);
-}
-
-// The checker guarantees a "PE" line; without one the scan still ends with
-// the last line of the store instead of running past it.
-inline bool EndsScan(int n) { return n >= MaxLines || Decoded[n].endsScan; }
-}  // namespace
-
 void ExecuteLine(int n) { Execute(n); }
 
 bool EndOfScan(int n) {
@@ -112,33 +317,4 @@ bool StepLine() {
   return EndOfScan(n);
 }
 
-// The handlers are compiled into the loop: a step is a few nanoseconds, a
-// call would be a good part of it.
-[[gnu::flatten]] int RunSteps(int count) {
-  if (count <= 0) return 0;
-  // The line number stays in a register: the handlers write the image
-  // through byte pointers, which could otherwise be the counter.
-  int first = LineCounter;
-  int n = first;
-  int stop = first + count;
-  // Nothing inside the loop moves the clock: whether it moved is seen once.
-  bool clockMoved = ControllerTicks != timer_detail::ticksSeen;
-  for (;;) {
-    ++n;
-    const DecodedLine& d = Decoded[n];
-    if (d.first != FirstOp::None) RunFirst(n, d);
-    if (clockMoved || timer_detail::idleOutputsPending) {
-      timer_detail::TimerPhaseWork();
-      clockMoved = false;
-    }
-    if (d.second != SecondOp::None) RunSecond(n, d);
-    // The decoding marks the last line of the store as the end of a scan too.
-    if (d.endsScan) {
-      LineCounter = 0;
-      return n - first;
-    }
-    if (n == stop) break;
-  }
-  LineCounter = static_cast<uint16_t>(n);
-  return count;
-}
+int RunSteps(int count) { return Threaded(count, nullptr); }

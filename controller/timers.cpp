@@ -27,44 +27,6 @@ void TimerPhaseWork() {
 
 namespace {
 ProcessImageRecord& P = ProcessImage;
-
-bool TimerNumber(int32_t k) { return k >= 1 && k <= TimerCount; }
-
-// L KT followed by SE (mode 1) or SI (mode 2): a one starts an idle timer
-// with the constant, a zero reloads it and stops it. The timer is the one
-// the next line names.
-void StartTimer(int n, const DecodedLine& d, uint16_t mode) {
-  CarryRlo(n);
-  int32_t k = d.nextNumber;
-  if (!TimerNumber(k)) return;
-  if (LineRlo(n) == 1) {
-    if (P.TimerMode[k] == 0) {
-      P.TimerValue[k] = d.constant;
-      P.TimerMode[k] = mode;
-      // A pulse is on from its start; an on-delay only once it has run out.
-      if (mode == 2) P.TimerOut[k] = 1;
-    }
-  } else {
-    P.TimerValue[k] = d.constant;
-    P.TimerMode[k] = 0;
-    if (P.TimerOut[k] != 0) timer_detail::idleOutputsPending = true;
-  }
-}
-
-void Count(int n, const DecodedLine& d, uint8_t* edges, int step) {
-  CarryRlo(n);
-  int32_t k = d.number;
-  if (k < 1 || k > CounterCount) return;
-  if (LineRlo(n) == 1) {
-    // One count per rising result.
-    if (edges[k] == 0) {
-      P.CounterValue[k] = static_cast<uint16_t>(P.CounterValue[k] + step);
-      edges[k] = 1;
-    }
-  } else {
-    edges[k] = 0;
-  }
-}
 }  // namespace
 
 void TimerPhaseBegin() {
@@ -89,23 +51,3 @@ void TimerTick() {
       P.TimerOut[k] = P.TimerValue[k] != 0 ? 1 : 0;
   }
 }
-
-void OnDelayStart(int n, const DecodedLine& d) { StartTimer(n, d, 1); }
-
-void PulseStart(int n, const DecodedLine& d) { StartTimer(n, d, 2); }
-
-void CounterPresetFromConstant(int n, const DecodedLine& d) {
-  CarryRlo(n);
-  if (LineRlo(n) != 1) return;
-  // The decoding found an S .. Z line with a counter number after this one.
-  P.CounterValue[d.nextNumber] = d.constant;
-}
-
-void CounterReset(int n, const DecodedLine& d) {
-  CarryRlo(n);
-  int32_t k = d.number;
-  if (LineRlo(n) == 1 && k >= 1 && k <= CounterCount) P.CounterValue[k] = 0;
-}
-
-void CountUp(int n, const DecodedLine& d) { Count(n, d, P.CountUpEdge, 1); }
-void CountDown(int n, const DecodedLine& d) { Count(n, d, P.CountDownEdge, -1); }

@@ -5,6 +5,8 @@
 
 #include "controller/controller_clock.h"
 #include "controller/decode.h"
+#include "controller/logic.h"
+#include "core/process_image.h"
 
 // The hundredths reading at the last tick (0 at the start of a run).
 extern uint16_t TickReading;
@@ -29,10 +31,69 @@ void TimerPhaseBegin();
 void ClearIdleTimers();
 void TimerTick();
 
-// Second-group handlers; n is the line being executed, d its decoding.
-void OnDelayStart(int n, const DecodedLine& d);
-void PulseStart(int n, const DecodedLine& d);
-void CounterPresetFromConstant(int n, const DecodedLine& d);
-void CounterReset(int n, const DecodedLine& d);
-void CountUp(int n, const DecodedLine& d);
-void CountDown(int n, const DecodedLine& d);
+// Second-group handlers; n is the line being executed, d its decoding, c
+// the result pairs around it (sim/logic.h). Inline, as the bit logic is.
+namespace timer_detail {
+inline bool TimerNumber(int32_t k) { return k >= 1 && k <= TimerCount; }
+
+// L KT followed by SE (mode 1) or SI (mode 2): a one starts an idle timer
+// with the constant, a zero reloads it and stops it. The timer is the one
+// the next line names.
+inline void StartTimer(int n, const DecodedLine& d, LinePairs& c, uint16_t mode) {
+  ProcessImageRecord& P = ProcessImage;
+  CarryRlo(n, d, c);
+  int32_t k = d.nextNumber;
+  if (!TimerNumber(k)) return;
+  if (OwnRlo(c) == 1) {
+    if (P.TimerMode[k] == 0) {
+      P.TimerValue[k] = d.constant;
+      P.TimerMode[k] = mode;
+      // A pulse is on from its start; an on-delay only once it has run out.
+      if (mode == 2) P.TimerOut[k] = 1;
+    }
+  } else {
+    P.TimerValue[k] = d.constant;
+    P.TimerMode[k] = 0;
+    if (P.TimerOut[k] != 0) idleOutputsPending = true;
+  }
+}
+
+inline void Count(int n, const DecodedLine& d, LinePairs& c, uint8_t* edges, int step) {
+  ProcessImageRecord& P = ProcessImage;
+  CarryRlo(n, d, c);
+  int32_t k = d.number;
+  if (k < 1 || k > CounterCount) return;
+  if (OwnRlo(c) == 1) {
+    // One count per rising result.
+    if (edges[k] == 0) {
+      P.CounterValue[k] = static_cast<uint16_t>(P.CounterValue[k] + step);
+      edges[k] = 1;
+    }
+  } else {
+    edges[k] = 0;
+  }
+}
+}  // namespace timer_detail
+
+inline void OnDelayStart(int n, const DecodedLine& d, LinePairs& c) { timer_detail::StartTimer(n, d, c, 1); }
+inline void PulseStart(int n, const DecodedLine& d, LinePairs& c) { timer_detail::StartTimer(n, d, c, 2); }
+
+inline void CounterPresetFromConstant(int n, const DecodedLine& d, LinePairs& c) {
+  CarryRlo(n, d, c);
+  if (OwnRlo(c) != 1) return;
+  // The decoding found an S .. Z line with a counter number after this one.
+  ProcessImage.CounterValue[d.nextNumber] = d.constant;
+}
+
+inline void CounterReset(int n, const DecodedLine& d, LinePairs& c) {
+  CarryRlo(n, d, c);
+  int32_t k = d.number;
+  if (OwnRlo(c) == 1 && k >= 1 && k <= CounterCount) ProcessImage.CounterValue[k] = 0;
+}
+
+inline void CountUp(int n, const DecodedLine& d, LinePairs& c) {
+  timer_detail::Count(n, d, c, ProcessImage.CountUpEdge, 1);
+}
+inline void CountDown(int n, const DecodedLine& d, LinePairs& c) {
+  timer_detail::Count(n, d, c, ProcessImage.CountDownEdge, -1);
+}

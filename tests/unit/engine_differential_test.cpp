@@ -3,7 +3,8 @@
 // kind of line, inputs switched and clock ticks given at random steps, the
 // programs edited in place between runs. After every scan the whole process
 // image, all 4002 result pairs, the accumulators, the bracket stack, the
-// line counter and the tick reading must be the same.
+// line counter and the tick reading must be the same, whether the engine
+// ran its steps one at a time or many in one call.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -179,8 +180,12 @@ void BeginBoth() {
 
 // Runs scans on both engines, switching inputs and moving the clock at
 // random steps; false (with the failure recorded) at the first difference.
+// Half of the scans the engine runs in RunSteps calls of random length, as
+// the run screen and the command line drive it, the literal engine as many
+// single steps; the others step by step, as the status column does.
 bool RunBoth(ProgramMaker& m, int scans, const std::vector<std::string>& program, const char* when) {
   for (int scan = 1; scan <= scans; ++scan) {
+    bool inCalls = m.Chance(50);
     bool endA, endB;
     do {
       if (m.Chance(8)) {
@@ -190,8 +195,15 @@ bool RunBoth(ProgramMaker& m, int scans, const std::vector<std::string>& program
         oracle::Image.Input[e] = v;
       }
       if (m.Chance(6)) ControllerTicks += 1 + static_cast<uint32_t>(m.Pick(3) == 0);
-      endA = StepLine();
-      endB = oracle::StepLine();
+      if (inCalls) {
+        int ran = RunSteps(1 + m.Pick(m.Chance(20) ? 64 : 6));
+        endA = LineCounter == 0;
+        endB = false;
+        for (int i = 0; i < ran && !endB; ++i) endB = oracle::StepLine();
+      } else {
+        endA = StepLine();
+        endB = oracle::StepLine();
+      }
       if (endA != endB || LineCounter != oracle::LineCounter) {
         ADD_FAILURE() << when << ", scan " << scan << ": line counter " << LineCounter << " / "
                       << oracle::LineCounter << "\n" << Listing(program);
