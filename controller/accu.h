@@ -13,22 +13,22 @@
 
 // The shared step of all loads: a first value into Accu1, a second into
 // Accu2; a third is ignored until something consumes them.
-inline void AccuLoad(uint16_t v) {
+// Like the bit logic (logic.h), the accumulator handlers compute both ways
+// and store the one that applies, instead of branching on results and
+// states that a program which does not repeat leaves unpredictable.
+inline void AccuLoad(bool loads, uint16_t v) {
   ProcessImageRecord& P = ProcessImage;
-  if (P.AccuState == 1) {
-    P.Accu2 = v;
-    P.AccuState = 2;
-  }
-  if (P.AccuState == 0) {
-    P.Accu1 = v;
-    P.AccuState = 1;
-  }
+  uint8_t state = P.AccuState;
+  uint16_t a1 = P.Accu1, a2 = P.Accu2;
+  P.Accu2 = loads && state == 1 ? v : a2;
+  P.Accu1 = loads && state == 0 ? v : a1;
+  P.AccuState = static_cast<uint8_t>(loads && state < 2 ? state + 1 : state);
 }
 
 // Loads pass a 1 on to the next line and load only under a result of 1.
 inline void ConditionalLoad(int n, LinePairs& c, uint16_t value) {
-  if (c.in == 1) logic_detail::SetNextIn(n, c, 1);
-  if (OwnRlo(c) == 1) AccuLoad(value);
+  logic_detail::SetNextIn(n, c, static_cast<uint8_t>(c.nextIn | c.in));
+  AccuLoad(OwnRlo(c) == 1, value);
 }
 
 inline void LoadConstant(int n, const DecodedLine& d, LinePairs& c) { ConditionalLoad(n, c, d.constant); }
@@ -69,49 +69,60 @@ inline void ElementsOfByte(const DecodedLine& d, uint8_t v) {
 
 inline void LoadByte(int n, const DecodedLine& d, LinePairs& c) { ConditionalLoad(n, c, ByteOfElements(d)); }
 
-inline void AccuAdd(int n, const DecodedLine& d, LinePairs& c) {
+// +F adds, -F takes the first value loaded from the second.
+inline void AccuArithmetic(int n, const DecodedLine& d, LinePairs& c) {
+  ProcessImageRecord& P = ProcessImage;
   CarryRlo(n, d, c);
-  if (OwnRlo(c) != 1) return;
-  ProcessImage.Accu1 = static_cast<uint16_t>(ProcessImage.Accu1 + ProcessImage.Accu2);
-  ProcessImage.AccuState = 1;
-}
-
-// The second value loaded minus the first.
-inline void AccuSubtract(int n, const DecodedLine& d, LinePairs& c) {
-  CarryRlo(n, d, c);
-  if (OwnRlo(c) != 1) return;
-  ProcessImage.Accu1 = static_cast<uint16_t>(ProcessImage.Accu2 - ProcessImage.Accu1);
-  ProcessImage.AccuState = 1;
+  bool acts = OwnRlo(c) == 1;
+  uint16_t a1 = P.Accu1, a2 = P.Accu2;
+  uint16_t r = static_cast<uint16_t>(d.first == FirstOp::Subtract ? a2 - a1 : a1 + a2);
+  P.Accu1 = acts ? r : a1;
+  P.AccuState = acts ? 1 : P.AccuState;
 }
 
 // Comparisons are unsigned and act only on two loaded values; they write
 // only RloIn of the next line.
-enum class Relation : uint8_t { Equal, NotEqual, Greater, Less, GreaterEqual, LessEqual };
-inline void AccuCompare(int n, LinePairs& c, Relation relation) {
-  ProcessImageRecord& P = ProcessImage;
-  if (P.AccuState > 2) P.AccuState = 0;
-  if (P.AccuState != 2) return;
-  uint16_t a = P.Accu1, b = P.Accu2;
-  bool holds = false;
-  switch (relation) {
-    case Relation::Equal: holds = a == b; break;
-    case Relation::NotEqual: holds = a != b; break;
-    case Relation::Greater: holds = a > b; break;
-    case Relation::Less: holds = a < b; break;
-    case Relation::GreaterEqual: holds = a >= b; break;
-    case Relation::LessEqual: holds = a <= b; break;
+// Which of "first below", "equal" and "first above" (bits 0, 1, 2) each
+// comparison holds for, by its first-group handler.
+inline uint8_t RelationHolds(FirstOp op) {
+  switch (op) {
+    case FirstOp::CompareEqual: return 0b010;
+    case FirstOp::CompareNotEqual: return 0b101;
+    case FirstOp::CompareGreater: return 0b100;
+    case FirstOp::CompareLess: return 0b001;
+    case FirstOp::CompareGreaterEqual: return 0b110;
+    case FirstOp::CompareLessEqual: return 0b011;
+    default: return 0;
   }
-  logic_detail::SetNextIn(n, c, holds ? 1 : 0);
-  P.AccuState = 0;
+}
+inline void AccuCompare(int n, const DecodedLine& d, LinePairs& c) {
+  ProcessImageRecord& P = ProcessImage;
+  uint8_t state = P.AccuState > 2 ? 0 : P.AccuState;
+  bool acts = state == 2;
+  uint16_t a = P.Accu1, b = P.Accu2;
+  int side = (a >= b ? 1 : 0) + (a > b ? 1 : 0);
+  uint8_t holds = static_cast<uint8_t>(RelationHolds(d.first) >> side & 1);
+  logic_detail::SetNextIn(n, c, acts ? holds : c.nextIn);
+  P.AccuState = acts ? 0 : state;
 }
 
 // T AB, T MB: only the low eight bits of Accu1, written without regard to
 // the latches; elements beyond the image are not written.
 inline void TransferByte(int n, const DecodedLine& d, LinePairs& c) {
   CarryRlo(n, d, c);
-  if (OwnRlo(c) != 1 || ProcessImage.AccuState != 1) return;
-  ElementsOfByte(d, static_cast<uint8_t>(ProcessImage.Accu1 & 0xFF));
-  ProcessImage.AccuState = 0;
+  bool acts = OwnRlo(c) == 1 && ProcessImage.AccuState == 1;
+  if (std::endian::native == std::endian::little && d.byteMask == 0xFF) {
+    // The eight elements as they are, or as Accu1 sets them.
+    uint64_t old;
+    std::memcpy(&old, d.bit, 8);
+    uint64_t x = (static_cast<uint64_t>(ProcessImage.Accu1 & 0xFF) * 0x0101010101010101ULL) & 0x8040201008040201ULL;
+    x = ((x + 0x7F7F7F7F7F7F7F7FULL) >> 7) & 0x0101010101010101ULL;
+    x = acts ? x : old;
+    std::memcpy(d.bit, &x, 8);
+  } else if (acts) {
+    ElementsOfByte(d, static_cast<uint8_t>(ProcessImage.Accu1 & 0xFF));
+  }
+  ProcessImage.AccuState = acts ? 0 : ProcessImage.AccuState;
 }
 
 // S Z k (after its result was passed on): the counter takes Accu1.

@@ -14,53 +14,55 @@ namespace {
 inline void RunFirst(int n, const DecodedLine& d, LinePairs& c) {
   switch (d.first) {
     case FirstOp::None: break;
-    case FirstOp::Add: AccuAdd(n, d, c); break;
-    case FirstOp::Subtract: AccuSubtract(n, d, c); break;
-    case FirstOp::OpenOr: OpenBracket(n, c, 2); break;
+    case FirstOp::Add:
+    case FirstOp::Subtract: AccuArithmetic(n, d, c); break;
+    case FirstOp::OpenOr:
+    case FirstOp::OpenAnd: OpenBracket(n, d, c); break;
     case FirstOp::Close: CloseBracket(n, c); break;
-    case FirstOp::OpenAnd: OpenBracket(n, c, 1); break;
-    case FirstOp::TransferFlagByte: TransferByte(n, d, c); break;
-    case FirstOp::LoadFlagByte: LoadByte(n, d, c); break;
-    case FirstOp::LoadConstant: LoadConstant(n, d, c); break;
+    case FirstOp::TransferFlagByte:
     case FirstOp::TransferOutputByte: TransferByte(n, d, c); break;
+    case FirstOp::LoadConstant: LoadConstant(n, d, c); break;
     case FirstOp::LoadCounter: LoadCounter(n, d, c); break;
-    case FirstOp::CompareGreaterEqual: AccuCompare(n, c, Relation::GreaterEqual); break;
-    case FirstOp::CompareGreater: AccuCompare(n, c, Relation::Greater); break;
-    case FirstOp::CompareNotEqual: AccuCompare(n, c, Relation::NotEqual); break;
-    case FirstOp::CompareLessEqual: AccuCompare(n, c, Relation::LessEqual); break;
-    case FirstOp::CompareLess: AccuCompare(n, c, Relation::Less); break;
-    case FirstOp::CompareEqual: AccuCompare(n, c, Relation::Equal); break;
-    case FirstOp::LoadInputByte: LoadByte(n, d, c); break;
+    case FirstOp::CompareGreaterEqual:
+    case FirstOp::CompareGreater:
+    case FirstOp::CompareNotEqual:
+    case FirstOp::CompareLessEqual:
+    case FirstOp::CompareLess:
+    case FirstOp::CompareEqual: AccuCompare(n, d, c); break;
+    case FirstOp::LoadFlagByte:
+    case FirstOp::LoadInputByte:
     case FirstOp::LoadOutputByte: LoadByte(n, d, c); break;
   }
 }
 
 inline uint8_t CounterAtZero(const DecodedLine& d) { return ProcessImage.CounterValue[d.number] == 0 ? 1 : 0; }
 
+inline void SetCounter(int n, const DecodedLine& d, LinePairs& c) {
+  CarryRlo(n, d, c);
+  PassResultOn(n, c);
+  CounterPresetFromAccu(d, c);
+}
+
 // The second group, its matching handlers taken together (see decode.h).
 inline void RunSecond(int n, const DecodedLine& d, LinePairs& c) {
   switch (d.second) {
     case SecondOp::None: break;
     case SecondOp::Carry: CarryRlo(n, d, c); break;
-    case SecondOp::OnDelayStart: OnDelayStart(n, d, c); break;
-    case SecondOp::PulseStart: PulseStart(n, d, c); break;
+    case SecondOp::OnDelayStart:
+    case SecondOp::PulseStart: TimerStartLine(n, d, c); break;
     case SecondOp::CounterConstant: CounterPresetFromConstant(n, d, c); break;
-    case SecondOp::SetBit: StoreOperand(n, d, c, 1); break;
-    case SecondOp::ResetBit: StoreOperand(n, d, c, 0); break;
-    case SecondOp::SetCounter:
-      CarryRlo(n, d, c);
-      PassResultOn(n, c);
-      CounterPresetFromAccu(d, c);
-      break;
+    case SecondOp::SetBit:
+    case SecondOp::ResetBit:
+    case SecondOp::AssignBit: StoreBit(n, d, c); break;
+    case SecondOp::SetCounter: SetCounter(n, d, c); break;
     case SecondOp::ResetCounter: CounterReset(n, d, c); break;
     case SecondOp::PassOn: PassResultOn(n, c); break;
-    case SecondOp::CountUp: CountUp(n, d, c); break;
-    case SecondOp::CountDown: CountDown(n, d, c); break;
-    case SecondOp::AndBit: LogicAnd(n, c, *d.bit ^ d.negate); break;
-    case SecondOp::OrBit: LogicOr(n, c, *d.bit ^ d.negate); break;
-    case SecondOp::AndCounter: LogicAnd(n, c, CounterAtZero(d) ^ d.negate); break;
-    case SecondOp::OrCounter: LogicOr(n, c, CounterAtZero(d) ^ d.negate); break;
-    case SecondOp::AssignBit: AssignOperand(n, d, c); break;
+    case SecondOp::CountUp:
+    case SecondOp::CountDown: CountLine(n, d, c); break;
+    case SecondOp::AndBit:
+    case SecondOp::OrBit: LogicBit(n, c, *d.bit ^ d.negate, d.second == SecondOp::OrBit); break;
+    case SecondOp::AndCounter:
+    case SecondOp::OrCounter: LogicBit(n, c, CounterAtZero(d) ^ d.negate, d.second == SecondOp::OrCounter); break;
   }
 }
 
@@ -95,14 +97,17 @@ struct HandlerTable {
   // group; a line with both (U( with an operand) and any line after the
   // clock moved or a timer stopped runs the two groups and the timer phase
   // between them in full ("both").
+  // Kinds that differ only in a detail share a label (AND and OR, the three
+  // stores, the six comparisons): to the processor's prediction of the next
+  // jump, fewer kinds of line are fewer surprises.
   static const HandlerTable table = {
       &&none, &&both,
-      {&&none, &&add, &&subtract, &&openOr, &&close, &&openAnd, &&transferByte, &&loadByte, &&loadConstant,
-       &&transferByte, &&loadCounter, &&compareGreaterEqual, &&compareGreater, &&compareNotEqual,
-       &&compareLessEqual, &&compareLess, &&compareEqual, &&loadByte, &&loadByte},
-      {&&none, &&carry, &&onDelayStart, &&pulseStart, &&counterConstant, &&setBit, &&resetBit, &&setCounter,
-       &&resetCounter, &&passOn, &&countUp, &&countDown, &&andBit, &&orBit, &&andCounter, &&orCounter,
-       &&assignBit},
+      {&&none, &&arithmetic, &&arithmetic, &&openBracket, &&close, &&openBracket, &&transferByte, &&loadByte,
+       &&loadConstant, &&transferByte, &&loadCounter, &&compare, &&compare, &&compare, &&compare, &&compare,
+       &&compare, &&loadByte, &&loadByte},
+      {&&none, &&carry, &&timerStart, &&timerStart, &&counterConstant, &&storeBit, &&storeBit, &&setCounter,
+       &&resetCounter, &&passOn, &&count, &&count, &&logicBit, &&logicBit, &&logicCounter, &&logicCounter,
+       &&storeBit},
   };
   if (handlers) {
     *handlers = &table;
@@ -150,17 +155,11 @@ both:
   KX_NEXT();
 none:
   KX_NEXT();
-add:
-  AccuAdd(n, *d, c);
+arithmetic:
+  AccuArithmetic(n, *d, c);
   KX_NEXT();
-subtract:
-  AccuSubtract(n, *d, c);
-  KX_NEXT();
-openOr:
-  OpenBracket(n, c, 2);
-  KX_NEXT();
-openAnd:
-  OpenBracket(n, c, 1);
+openBracket:
+  OpenBracket(n, *d, c);
   KX_NEXT();
 close:
   CloseBracket(n, c);
@@ -177,33 +176,14 @@ loadConstant:
 loadCounter:
   LoadCounter(n, *d, c);
   KX_NEXT();
-compareGreaterEqual:
-  AccuCompare(n, c, Relation::GreaterEqual);
-  KX_NEXT();
-compareGreater:
-  AccuCompare(n, c, Relation::Greater);
-  KX_NEXT();
-compareNotEqual:
-  AccuCompare(n, c, Relation::NotEqual);
-  KX_NEXT();
-compareLessEqual:
-  AccuCompare(n, c, Relation::LessEqual);
-  KX_NEXT();
-compareLess:
-  AccuCompare(n, c, Relation::Less);
-  KX_NEXT();
-compareEqual:
-  AccuCompare(n, c, Relation::Equal);
+compare:
+  AccuCompare(n, *d, c);
   KX_NEXT();
 carry:
   CarryRlo(n, *d, c);
   KX_NEXT();
-onDelayStart:
-  OnDelayStart(n, *d, c);
-  goto afterTimerStart;
-pulseStart:
-  PulseStart(n, *d, c);
-afterTimerStart:
+timerStart:
+  TimerStartLine(n, *d, c);
   // A timer stopped with its output on: the next line's timer phase drops
   // it, so that line runs in full.
   if (timer_detail::idleOutputsPending) {
@@ -214,16 +194,11 @@ afterTimerStart:
 counterConstant:
   CounterPresetFromConstant(n, *d, c);
   KX_NEXT();
-setBit:
-  StoreOperand(n, *d, c, 1);
-  KX_NEXT();
-resetBit:
-  StoreOperand(n, *d, c, 0);
+storeBit:
+  StoreBit(n, *d, c);
   KX_NEXT();
 setCounter:
-  CarryRlo(n, *d, c);
-  PassResultOn(n, c);
-  CounterPresetFromAccu(*d, c);
+  SetCounter(n, *d, c);
   KX_NEXT();
 resetCounter:
   CounterReset(n, *d, c);
@@ -231,26 +206,14 @@ resetCounter:
 passOn:
   PassResultOn(n, c);
   KX_NEXT();
-countUp:
-  CountUp(n, *d, c);
+count:
+  CountLine(n, *d, c);
   KX_NEXT();
-countDown:
-  CountDown(n, *d, c);
+logicBit:
+  LogicBit(n, c, *d->bit ^ d->negate, d->second == SecondOp::OrBit);
   KX_NEXT();
-andBit:
-  LogicAnd(n, c, *d->bit ^ d->negate);
-  KX_NEXT();
-orBit:
-  LogicOr(n, c, *d->bit ^ d->negate);
-  KX_NEXT();
-andCounter:
-  LogicAnd(n, c, CounterAtZero(*d) ^ d->negate);
-  KX_NEXT();
-orCounter:
-  LogicOr(n, c, CounterAtZero(*d) ^ d->negate);
-  KX_NEXT();
-assignBit:
-  AssignOperand(n, *d, c);
+logicCounter:
+  LogicBit(n, c, CounterAtZero(*d) ^ d->negate, d->second == SecondOp::OrCounter);
   KX_NEXT();
 
 #undef KX_NEXT

@@ -34,7 +34,7 @@ inline LinePairs PairsAt(int n) {
 }
 
 // LineRlo of the line being executed.
-inline uint8_t OwnRlo(const LinePairs& c) { return c.in == 1 || c.term == 1 ? 1 : 0; }
+inline uint8_t OwnRlo(const LinePairs& c) { return static_cast<uint8_t>(c.in | c.term); }
 
 namespace logic_detail {
 inline ProcessImageRecord& P = ProcessImage;
@@ -54,50 +54,55 @@ inline void SetNextPair(int n, LinePairs& c, uint8_t r) {
 extern int bracketTop;
 }  // namespace logic_detail
 
+// The handlers below compute without branches on the results: the results
+// of a program that does not repeat cannot be predicted, and a wrong guess
+// costs more than the few operations of both ways. They rely on every
+// result in the image being 0 or 1, which only the engine writes.
+
 // The shared first step of every output-type line: a group of consecutive
 // output lines acts on the result computed before the first of them, and
 // the line after an output line starts a new chain.
 inline void CarryRlo(int n, const DecodedLine& d, LinePairs& c) {
   using namespace logic_detail;
-  if (d.prevOutput) {
-    P.RloIn[n] = c.before;
-    P.RloTerm[n] = c.before;
-    c.in = c.before;
-    c.term = c.before;
-  }
+  bool carry = d.prevOutput != 0;
+  c.in = carry ? c.before : c.in;
+  c.term = carry ? c.before : c.term;
+  P.RloIn[n] = c.in;
+  P.RloTerm[n] = c.term;
   SetNextIn(n, c, 1);
 }
 
 // U combines the operand with the result held in RloIn, O with the one in
-// RloTerm; v is the operand's value, already negated for UN and ON.
-inline void LogicAnd(int n, LinePairs& c, uint8_t v) {
+// RloTerm; v is the operand's value, already negated for UN and ON. One
+// handler for both, so that a run of U and O lines is one kind of line to
+// the processor.
+inline void LogicBit(int n, LinePairs& c, uint8_t v, bool orLine) {
   using namespace logic_detail;
-  if (c.in == 1) {
-    P.RloTerm[n] = v;
-    c.term = v;
-  }
-  SetNextPair(n, c, c.in == 1 && c.term == 1 ? 1 : 0);
+  uint8_t one = v == 1 ? 1 : 0;
+  uint8_t o = orLine ? 1 : 0;
+  // AND under a 1 takes the operand as its term; OR sets its RloIn.
+  uint8_t takes = static_cast<uint8_t>(c.in & (o ^ 1));
+  uint8_t orResult = static_cast<uint8_t>(c.term | one);
+  c.term = takes ? one : c.term;
+  c.in = static_cast<uint8_t>(c.in | o);
+  uint8_t andResult = static_cast<uint8_t>(c.in & c.term);
+  P.RloIn[n] = c.in;
+  P.RloTerm[n] = c.term;
+  SetNextPair(n, c, o ? orResult : andResult);
 }
 
-inline void LogicOr(int n, LinePairs& c, uint8_t v) {
-  using namespace logic_detail;
-  P.RloIn[n] = 1;
-  c.in = 1;
-  SetNextPair(n, c, c.term == 1 || v == 1 ? 1 : 0);
-}
-
-// = A k, = M k: a latched element keeps its value.
-inline void AssignOperand(int n, const DecodedLine& d, LinePairs& c) {
+// = A k, = M k: a latched element keeps its value; S and R under a result
+// of 1 latch or unlatch the element. One handler for the three.
+inline void StoreBit(int n, const DecodedLine& d, LinePairs& c) {
   CarryRlo(n, d, c);
-  if (*d.latch == 0) *d.bit = OwnRlo(c);
-}
-
-// S and R under a result of 1 latch or unlatch the element.
-inline void StoreOperand(int n, const DecodedLine& d, LinePairs& c, uint8_t value) {
-  CarryRlo(n, d, c);
-  if (OwnRlo(c) != 1) return;
-  *d.latch = value;
-  *d.bit = value;
+  uint8_t rlo = OwnRlo(c);
+  bool assign = d.second == SecondOp::AssignBit;
+  uint8_t value = d.second == SecondOp::SetBit ? 1 : 0;
+  uint8_t latch = *d.latch;
+  bool writes = assign ? latch == 0 : rlo == 1;
+  uint8_t bit = *d.bit;
+  *d.latch = !assign && rlo == 1 ? value : latch;
+  *d.bit = writes ? (assign ? rlo : value) : bit;
 }
 
 // NO, and S Z after its carry: the next line gets this line's pair.
@@ -112,10 +117,11 @@ inline void PassResultOn(int n, LinePairs& c) {
 // The bracket stack, kind 1 for "U(", 2 for "O(". Slots 1..75 fill from the
 // bottom without gaps; the top is kept beside the stack so that a push or
 // pop need not search it.
-inline void OpenBracket(int n, LinePairs& c, uint16_t kind) {
+inline void OpenBracket(int n, const DecodedLine& d, LinePairs& c) {
   using namespace logic_detail;
+  uint16_t kind = d.first == FirstOp::OpenOr ? 2 : 1;
   // "O(" always starts its group with 1, "U(" only under a 1.
-  if (kind == 2 || c.in == 1) SetNextIn(n, c, 1);
+  SetNextIn(n, c, kind == 2 || c.in == 1 ? 1 : c.nextIn);
   // The slot above the highest one in use; with all 75 in use the bracket
   // is not remembered.
   if (bracketTop < BracketSlots) P.BracketStack[++bracketTop] = {static_cast<uint16_t>(n), kind};

@@ -63,20 +63,15 @@ inline void Count(int n, const DecodedLine& d, LinePairs& c, uint8_t* edges, int
   CarryRlo(n, d, c);
   int32_t k = d.number;
   if (k < 1 || k > CounterCount) return;
-  if (OwnRlo(c) == 1) {
-    // One count per rising result.
-    if (edges[k] == 0) {
-      P.CounterValue[k] = static_cast<uint16_t>(P.CounterValue[k] + step);
-      edges[k] = 1;
-    }
-  } else {
-    edges[k] = 0;
-  }
+  // One count per rising result; the edge is the result itself. Without a
+  // branch on the result, as the bit logic.
+  uint8_t rlo = OwnRlo(c);
+  bool rises = rlo == 1 && edges[k] == 0;
+  P.CounterValue[k] = static_cast<uint16_t>(P.CounterValue[k] + (rises ? step : 0));
+  edges[k] = rlo;
 }
 }  // namespace timer_detail
 
-inline void OnDelayStart(int n, const DecodedLine& d, LinePairs& c) { timer_detail::StartTimer(n, d, c, 1); }
-inline void PulseStart(int n, const DecodedLine& d, LinePairs& c) { timer_detail::StartTimer(n, d, c, 2); }
 
 inline void CounterPresetFromConstant(int n, const DecodedLine& d, LinePairs& c) {
   CarryRlo(n, d, c);
@@ -91,9 +86,11 @@ inline void CounterReset(int n, const DecodedLine& d, LinePairs& c) {
   if (OwnRlo(c) == 1 && k >= 1 && k <= CounterCount) ProcessImage.CounterValue[k] = 0;
 }
 
-inline void CountUp(int n, const DecodedLine& d, LinePairs& c) {
-  timer_detail::Count(n, d, c, ProcessImage.CountUpEdge, 1);
+// ZV and ZR: one handler for both, so that counting lines are one kind.
+inline void CountLine(int n, const DecodedLine& d, LinePairs& c) {
+  bool down = d.second == SecondOp::CountDown;
+  timer_detail::Count(n, d, c, down ? ProcessImage.CountDownEdge : ProcessImage.CountUpEdge, down ? -1 : 1);
 }
-inline void CountDown(int n, const DecodedLine& d, LinePairs& c) {
-  timer_detail::Count(n, d, c, ProcessImage.CountDownEdge, -1);
+inline void TimerStartLine(int n, const DecodedLine& d, LinePairs& c) {
+  timer_detail::StartTimer(n, d, c, d.second == SecondOp::PulseStart ? 2 : 1);
 }
