@@ -114,14 +114,15 @@ class Maker {
       else if (w == 1) Put("L", "Z", 1 + Pick(64));
       else {
         const char* b = bytes[Pick(3)];
-        Put("L", b, std::string(b) == "MB" ? Pick(8) : Pick(3));
+        Put("L", b, std::string(b) == "MB" ? Pick(8) : Pick(4));
       }
     } else if (r < 7) {
       Put(Chance(50) ? "+F" : "-F");
     } else if (r < 9) {
       Put(compares[Pick(6)]);
     } else if (r < 11) {
-      Put("T", Chance(50) ? "AB" : "MB", Chance(50) ? Pick(3) : Pick(8));
+      bool outputs = Chance(50);
+      Put("T", outputs ? "AB" : "MB", outputs ? Pick(4) : Pick(8));
     } else {
       Put("=", "M", 1 + Pick(64));
     }

@@ -7,9 +7,10 @@ DecodedLine Decoded[MaxLines + 1];
 namespace {
 ProcessImageRecord& P = ProcessImage;
 
-// What a bit operation reads for an element that does not exist; nothing
-// ever writes it.
-uint8_t NoElement = 0;
+// What a bit operation reads for an element that does not exist, and the
+// eight elements a load reads when it loads no byte of the image; nothing
+// ever writes them.
+alignas(8) uint8_t NoElement[8] = {};
 
 // The element a bit operation names by column 4 alone: a byte operand
 // (EB 3) names the single element of its number (E 3). Null for a letter
@@ -18,15 +19,15 @@ uint8_t* ElementOf(uint8_t letter, int32_t k, bool* known) {
   *known = true;
   switch (letter) {
     case 'E':
-      return k >= 1 && k <= IoCount ? &P.Input[k] : &NoElement;
+      return k >= 1 && k <= IoCount ? &P.Input[k] : NoElement;
     case 'A':
-      return k >= 1 && k <= IoCount ? &P.Output[k] : &NoElement;
+      return k >= 1 && k <= IoCount ? &P.Output[k] : NoElement;
     case 'M':
-      return k >= 1 && k <= FlagCount ? &P.Flag[k] : &NoElement;
+      return k >= 1 && k <= FlagCount ? &P.Flag[k] : NoElement;
     case 'T':
-      return k >= 1 && k <= TimerCount ? &P.TimerOut[k] : &NoElement;
+      return k >= 1 && k <= TimerCount ? &P.TimerOut[k] : NoElement;
     case 'Z':
-      return &NoElement;
+      return NoElement;
     default:
       *known = false;
       return nullptr;
@@ -67,15 +68,24 @@ void DecodeByte(FirstOp op, DecodedLine* d) {
     case FirstOp::TransferFlagByte:
       table = P.Flag, count = FlagCount;
       break;
+    case FirstOp::LoadConstant:
+    case FirstOp::LoadCounter:
+      // Eight elements that read 0: the engine's one load handler reads a
+      // byte for every load, and takes the constant or the counter instead.
+      d->byteMask = 0xFF;
+      return;
     default:
       return;
   }
   int32_t k = d->number;
   d->byteMask = 0;
-  if (k < 0 || k > FlagCount / 8) return;
-  for (int j = 0; j < 8; ++j)
-    if (8 * k + j + 1 <= count) d->byteMask = static_cast<uint8_t>(d->byteMask | 1u << j);
-  if (d->byteMask != 0) d->bit = &table[8 * k + 1];
+  if (k >= 0 && k <= FlagCount / 8)
+    for (int j = 0; j < 8; ++j)
+      if (8 * k + j + 1 <= count) d->byteMask = static_cast<uint8_t>(d->byteMask | 1u << j);
+  if (d->byteMask != 0)
+    d->bit = &table[8 * k + 1];
+  else if (op == FirstOp::LoadInputByte || op == FirstOp::LoadOutputByte || op == FirstOp::LoadFlagByte)
+    d->byteMask = 0xFF;  // a byte beyond the image loads the eight zeros
 }
 
 FirstOp DecodeFirst(uint8_t c1, uint8_t c2, uint8_t c3, uint8_t c4, uint8_t c5) {
@@ -191,8 +201,8 @@ DecodedLine DecodeLine(const ProgramLine& line, const ProgramLine& before, const
   // Line 1 follows the virtual line 0, which counts as an "=" line.
   d.prevOutput = first || IsOutputTypeLine(before) ? 1 : 0;
   d.endsScan = line.At(1) == 'P' && line.At(2) == 'E' ? 1 : 0;
-  d.bit = &NoElement;
-  d.latch = &NoElement;
+  d.bit = NoElement;
+  d.latch = NoElement;
   d.first = DecodeFirst(line.At(1), line.At(2), line.At(3), line.At(4), line.At(5));
   DecodeByte(d.first, &d);
   d.second = SecondOp::None;

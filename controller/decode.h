@@ -67,12 +67,14 @@ struct DecodedLine {
   uint8_t negate;      // UN, ON
   uint8_t prevOutput;  // the line before is an output-type line (line 1: the virtual line 0)
   uint8_t endsScan;    // "PE" in columns 1 and 2, or the last line of the store
-  uint8_t byteMask;    // EB, AB, MB: bit j set when element 8k+j+1 exists
+  uint8_t byteMask;    // EB, AB, MB: bit j set when element 8k+j+1 exists (for the loads of
+                       // constants, counters and bytes beyond the image: eight zeros, 0xFF)
   uint16_t constant;   // the number as an unsigned 16-bit constant (KF, KT, KZ)
   int32_t number;      // the number field at full width, 0 when it does not read
   int32_t nextNumber;  // the next line's number: the timer of L KT, the counter of L KZ
   uint8_t* bit;        // the element U/O read and = S R write; a constant 0 for reads of none;
-                       // for EB, AB, MB loads and transfers the first element of the byte
+                       // for EB, AB, MB loads and transfers the first element of the byte,
+                       // eight constant zeros for the other loads
   uint8_t* latch;      // its latch, for = S R
 };
 

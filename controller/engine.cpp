@@ -21,17 +21,17 @@ inline void RunFirst(int n, const DecodedLine& d, LinePairs& c) {
     case FirstOp::Close: CloseBracket(n, c); break;
     case FirstOp::TransferFlagByte:
     case FirstOp::TransferOutputByte: TransferByte(n, d, c); break;
-    case FirstOp::LoadConstant: LoadConstant(n, d, c); break;
-    case FirstOp::LoadCounter: LoadCounter(n, d, c); break;
     case FirstOp::CompareGreaterEqual:
     case FirstOp::CompareGreater:
     case FirstOp::CompareNotEqual:
     case FirstOp::CompareLessEqual:
     case FirstOp::CompareLess:
     case FirstOp::CompareEqual: AccuCompare(n, d, c); break;
+    case FirstOp::LoadConstant:
+    case FirstOp::LoadCounter:
     case FirstOp::LoadFlagByte:
     case FirstOp::LoadInputByte:
-    case FirstOp::LoadOutputByte: LoadByte(n, d, c); break;
+    case FirstOp::LoadOutputByte: LoadLine(n, d, c); break;
   }
 }
 
@@ -98,13 +98,13 @@ struct HandlerTable {
   // clock moved or a timer stopped runs the two groups and the timer phase
   // between them in full ("both").
   // Kinds that differ only in a detail share a label (AND and OR, the three
-  // stores, the six comparisons): to the processor's prediction of the next
+  // stores, the loads, the six comparisons): to the processor's prediction of the next
   // jump, fewer kinds of line are fewer surprises.
   static const HandlerTable table = {
       &&none, &&both,
-      {&&none, &&arithmetic, &&arithmetic, &&openBracket, &&close, &&openBracket, &&transferByte, &&loadByte,
-       &&loadConstant, &&transferByte, &&loadCounter, &&compare, &&compare, &&compare, &&compare, &&compare,
-       &&compare, &&loadByte, &&loadByte},
+      {&&none, &&arithmetic, &&arithmetic, &&openBracket, &&close, &&openBracket, &&transferByte, &&load,
+       &&load, &&transferByte, &&load, &&compare, &&compare, &&compare, &&compare, &&compare, &&compare,
+       &&load, &&load},
       {&&none, &&carry, &&timerStart, &&timerStart, &&counterConstant, &&storeBit, &&storeBit, &&setCounter,
        &&resetCounter, &&passOn, &&count, &&count, &&logicBit, &&logicBit, &&logicCounter, &&logicCounter,
        &&storeBit},
@@ -167,14 +167,8 @@ close:
 transferByte:
   TransferByte(n, *d, c);
   KX_NEXT();
-loadByte:
-  LoadByte(n, *d, c);
-  KX_NEXT();
-loadConstant:
-  LoadConstant(n, *d, c);
-  KX_NEXT();
-loadCounter:
-  LoadCounter(n, *d, c);
+load:
+  LoadLine(n, *d, c);
   KX_NEXT();
 compare:
   AccuCompare(n, *d, c);

@@ -16,21 +16,27 @@
 #include "core/process_image.h"
 
 // The image's RloIn[n-1], the pair of line n and the pair of line n+1, for
-// the line n being executed; the engine loads it from the image (or carries
-// it over from the line before) and every handler keeps it equal to the
-// image.
+// the line n being executed, and the accumulators (which an accumulator
+// program passes from line to line the same way); the engine loads it from
+// the image (or carries it over from the line before) and every handler
+// keeps it equal to the image.
 struct LinePairs {
   uint8_t before;    // RloIn[n-1]
   uint8_t in;        // RloIn[n]
   uint8_t term;      // RloTerm[n]
   uint8_t nextIn;    // RloIn[n+1]
   uint8_t nextTerm;  // RloTerm[n+1]
+  uint8_t accuState;
+  uint16_t accu1;
+  uint16_t accu2;
 };
 
-// The pairs around line n (1..4000) as the image holds them.
+// The pairs around line n (1..4000) and the accumulators as the image
+// holds them.
 inline LinePairs PairsAt(int n) {
   const ProcessImageRecord& P = ProcessImage;
-  return {P.RloIn[n - 1], P.RloIn[n], P.RloTerm[n], P.RloIn[n + 1], P.RloTerm[n + 1]};
+  return {P.RloIn[n - 1], P.RloIn[n],   P.RloTerm[n], P.RloIn[n + 1],
+          P.RloTerm[n + 1], P.AccuState, P.Accu1,      P.Accu2};
 }
 
 // LineRlo of the line being executed.
