@@ -1,5 +1,7 @@
 #include "platform/printer.h"
 
+#include <dlfcn.h>
+
 #include <string>
 
 #include "platform/cp437.h"
@@ -11,6 +13,50 @@
 
 namespace {
 #ifdef KALVEX_HAVE_CUPS
+// libcups is opened the first time a listing is printed, not when the
+// program starts: with it come most of the libraries the program would map
+// and a good part of its start-up time and memory, for a feature few runs
+// use. A machine without it prints nothing, as one without a print queue.
+struct CupsCalls {
+  decltype(&cupsGetNamedDest) getNamedDest;
+  decltype(&cupsGetOption) getOption;
+  decltype(&cupsFreeDests) freeDests;
+  decltype(&cupsCreateJob) createJob;
+  decltype(&cupsCancelJob2) cancelJob;
+  decltype(&cupsStartDocument) startDocument;
+  decltype(&cupsWriteRequestData) writeRequestData;
+  decltype(&cupsFinishDocument) finishDocument;
+};
+CupsCalls cups;
+// 0 not tried yet, 1 loaded, -1 not to be had.
+int cupsLoaded = 0;
+
+template <typename F>
+bool Resolve(void* lib, const char* name, F* call) {
+  *call = reinterpret_cast<F>(dlsym(lib, name));
+  return *call != nullptr;
+}
+
+bool LoadCups() {
+  if (cupsLoaded != 0) return cupsLoaded == 1;
+  cupsLoaded = -1;
+  // The library's ABI name, as the package's dependency names it.
+  void* lib = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!lib) return false;
+  CupsCalls c{};
+  if (!Resolve(lib, "cupsGetNamedDest", &c.getNamedDest) || !Resolve(lib, "cupsGetOption", &c.getOption) ||
+      !Resolve(lib, "cupsFreeDests", &c.freeDests) || !Resolve(lib, "cupsCreateJob", &c.createJob) ||
+      !Resolve(lib, "cupsCancelJob2", &c.cancelJob) || !Resolve(lib, "cupsStartDocument", &c.startDocument) ||
+      !Resolve(lib, "cupsWriteRequestData", &c.writeRequestData) ||
+      !Resolve(lib, "cupsFinishDocument", &c.finishDocument)) {
+    dlclose(lib);
+    return false;
+  }
+  cups = c;
+  cupsLoaded = 1;
+  return true;
+}
+
 struct PrintJob {
   cups_dest_t* dest = nullptr;
   int jobId = 0;
@@ -20,33 +66,33 @@ struct PrintJob {
 PrintJob job;
 
 void Release() {
-  if (job.dest) cupsFreeDests(1, job.dest);
+  if (job.dest) cups.freeDests(1, job.dest);
   job = PrintJob{};
 }
 
 // A job that cannot be finished must not stay half-open in the queue.
 void Abandon() {
-  if (job.jobId > 0) cupsCancelJob2(CUPS_HTTP_DEFAULT, job.dest->name, job.jobId, 0);
+  if (job.jobId > 0) cups.cancelJob(CUPS_HTTP_DEFAULT, job.dest->name, job.jobId, 0);
   Release();
 }
 
 bool StartJob() {
+  if (!LoadCups()) return false;
   // No default destination also covers a print server out of reach.
-  job.dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+  job.dest = cups.getNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
   if (!job.dest) return false;
-  const char* accepting =
-      cupsGetOption("printer-is-accepting-jobs", job.dest->num_options, job.dest->options);
+  const char* accepting = cups.getOption("printer-is-accepting-jobs", job.dest->num_options, job.dest->options);
   if (accepting && std::string(accepting) != "true") {
     Release();
     return false;
   }
-  job.jobId = cupsCreateJob(CUPS_HTTP_DEFAULT, job.dest->name, "Kalvex", 0, nullptr);
+  job.jobId = cups.createJob(CUPS_HTTP_DEFAULT, job.dest->name, "Kalvex", 0, nullptr);
   if (job.jobId <= 0) {
     Release();
     return false;
   }
-  if (cupsStartDocument(CUPS_HTTP_DEFAULT, job.dest->name, job.jobId, "Kalvex", CUPS_FORMAT_TEXT,
-                        1) != HTTP_STATUS_CONTINUE) {
+  if (cups.startDocument(CUPS_HTTP_DEFAULT, job.dest->name, job.jobId, "Kalvex", CUPS_FORMAT_TEXT, 1) !=
+      HTTP_STATUS_CONTINUE) {
     Abandon();
     return false;
   }
@@ -58,6 +104,7 @@ bool StartJob() {
 
 void PrinterStreamOpen() {
 #ifdef KALVEX_HAVE_CUPS
+  // Without the library loaded no job can be open, and nothing is freed.
   Release();
 #endif
 }
@@ -73,7 +120,7 @@ bool PrinterWriteLine(const uint8_t* text, size_t len) {
     out.append(buf, static_cast<size_t>(k));
   }
   out += "\r\n";
-  if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, out.data(), out.size()) != HTTP_STATUS_CONTINUE) {
+  if (cups.writeRequestData(CUPS_HTTP_DEFAULT, out.data(), out.size()) != HTTP_STATUS_CONTINUE) {
     job.failed = true;
     return false;
   }
@@ -91,7 +138,7 @@ bool PrinterEndJob() {
     Release();
     return true;
   }
-  ipp_status_t status = cupsFinishDocument(CUPS_HTTP_DEFAULT, job.dest->name);
+  ipp_status_t status = cups.finishDocument(CUPS_HTTP_DEFAULT, job.dest->name);
   bool ok = !job.failed && status <= IPP_STATUS_OK_CONFLICTING;
   if (ok)
     Release();

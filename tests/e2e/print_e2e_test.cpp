@@ -3,6 +3,8 @@
 // given back cell for cell.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,14 @@ void OpenPrintDialog(Terminal& t) {
   t.Type("d");
   ASSERT_TRUE(t.WaitForText(35, 10, " Drucken ")) << t.Picture();
   ASSERT_TRUE(t.WaitForText(13, 11, " Geben Sie eine Überschrift ein (max 51)"));
+}
+
+// Whether the running program has libcups mapped.
+bool MapsCups(const Terminal& t) {
+  std::ifstream maps("/proc/" + std::to_string(t.Pid()) + "/maps");
+  std::stringstream all;
+  all << maps.rdbuf();
+  return all.str().find("libcups.so") != std::string::npos;
 }
 }  // namespace
 
@@ -59,6 +69,8 @@ TEST(PrintE2E, TheListingReachesTheQueue) {
   t.Start("kalvex", {.args = {"motor"}, .env = {{"CUPS_SERVER", cups.Socket()}}});
   ASSERT_TRUE(t.WaitForText(1, 4, "PE"));
   ASSERT_TRUE(t.WaitStable(100));
+  // The print library is opened by the first print, not by the start.
+  EXPECT_FALSE(MapsCups(t));
   Screen editor = t.Snapshot();
   OpenPrintDialog(t);
   t.Type("Förderband");
@@ -72,4 +84,5 @@ TEST(PrintE2E, TheListingReachesTheQueue) {
             std::string::npos)
       << job;
   EXPECT_EQ(job.find(" Datum  : "), head.size());
+  EXPECT_TRUE(MapsCups(t));
 }
