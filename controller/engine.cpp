@@ -81,12 +81,59 @@ inline bool EndsScan(int n) { return n >= MaxLines || Decoded[n].endsScan; }
 // The threaded loop behind RunSteps (which see). Called with handlers set,
 // it answers the addresses of its handlers instead of running: the
 // decoded lines take theirs from there when a run begins.
+// The kinds of line that also run as pairs: a line of one of them before a
+// line of another runs the two under one jump, which halves the jumps that
+// the processor has to guess in the programs made mostly of them. In the
+// order of PairKind's answers.
+#define KX_PAIR_KINDS(X) X(load) X(arithmetic) X(compare) X(transferByte) X(storeBit) X(logicBit) X(logicCounter) X(count)
+#define KX_PAIR_KINDS_WITH(X, A) \
+  X(A, load) X(A, arithmetic) X(A, compare) X(A, transferByte) X(A, storeBit) X(A, logicBit) X(A, logicCounter) X(A, count)
+constexpr int PairKinds = 8;
+
 struct HandlerTable {
   const void* none;
   const void* both;
   const void* first[static_cast<int>(FirstOp::LoadOutputByte) + 1];
   const void* second[static_cast<int>(SecondOp::AssignBit) + 1];
+  const void* pair[PairKinds][PairKinds];
 };
+
+// A line's place in KX_PAIR_KINDS, -1 for a kind that runs alone.
+int PairKind(const DecodedLine& d) {
+  if (d.second == SecondOp::None) {
+    switch (d.first) {
+      case FirstOp::LoadConstant:
+      case FirstOp::LoadCounter:
+      case FirstOp::LoadFlagByte:
+      case FirstOp::LoadInputByte:
+      case FirstOp::LoadOutputByte: return 0;
+      case FirstOp::Add:
+      case FirstOp::Subtract: return 1;
+      case FirstOp::CompareGreaterEqual:
+      case FirstOp::CompareGreater:
+      case FirstOp::CompareNotEqual:
+      case FirstOp::CompareLessEqual:
+      case FirstOp::CompareLess:
+      case FirstOp::CompareEqual: return 2;
+      case FirstOp::TransferFlagByte:
+      case FirstOp::TransferOutputByte: return 3;
+      default: return -1;
+    }
+  }
+  if (d.first != FirstOp::None) return -1;
+  switch (d.second) {
+    case SecondOp::SetBit:
+    case SecondOp::ResetBit:
+    case SecondOp::AssignBit: return 4;
+    case SecondOp::AndBit:
+    case SecondOp::OrBit: return 5;
+    case SecondOp::AndCounter:
+    case SecondOp::OrCounter: return 6;
+    case SecondOp::CountUp:
+    case SecondOp::CountDown: return 7;
+    default: return -1;
+  }
+}
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic"
@@ -108,6 +155,11 @@ struct HandlerTable {
       {&&none, &&carry, &&timerStart, &&timerStart, &&counterConstant, &&storeBit, &&storeBit, &&setCounter,
        &&resetCounter, &&passOn, &&count, &&count, &&logicBit, &&logicBit, &&logicCounter, &&logicCounter,
        &&storeBit},
+#define KX_PAIR_ADDRESS(A, B) &&pair_##A##_##B,
+#define KX_PAIR_ROW(A) {KX_PAIR_KINDS_WITH(KX_PAIR_ADDRESS, A)},
+      {KX_PAIR_KINDS(KX_PAIR_ROW)},
+#undef KX_PAIR_ROW
+#undef KX_PAIR_ADDRESS
   };
   if (handlers) {
     *handlers = &table;
@@ -153,10 +205,20 @@ both:
   TimerPhase();
   if (d->second != SecondOp::None) RunSecond(n, *d, c);
   KX_NEXT();
+// What each kind of line that also runs in pairs does.
+#define KX_DO_load LoadLine(n, *d, c)
+#define KX_DO_arithmetic AccuArithmetic(n, *d, c)
+#define KX_DO_compare AccuCompare(n, *d, c)
+#define KX_DO_transferByte TransferByte(n, *d, c)
+#define KX_DO_storeBit StoreBit(n, *d, c)
+#define KX_DO_logicBit LogicBit(n, c, *d->bit ^ d->negate, d->second == SecondOp::OrBit)
+#define KX_DO_logicCounter LogicBit(n, c, CounterAtZero(*d) ^ d->negate, d->second == SecondOp::OrCounter)
+#define KX_DO_count CountLine(n, *d, c)
+
 none:
   KX_NEXT();
 arithmetic:
-  AccuArithmetic(n, *d, c);
+  KX_DO_arithmetic;
   KX_NEXT();
 openBracket:
   OpenBracket(n, *d, c);
@@ -165,13 +227,13 @@ close:
   CloseBracket(n, c);
   KX_NEXT();
 transferByte:
-  TransferByte(n, *d, c);
+  KX_DO_transferByte;
   KX_NEXT();
 load:
-  LoadLine(n, *d, c);
+  KX_DO_load;
   KX_NEXT();
 compare:
-  AccuCompare(n, *d, c);
+  KX_DO_compare;
   KX_NEXT();
 carry:
   CarryRlo(n, *d, c);
@@ -189,7 +251,7 @@ counterConstant:
   CounterPresetFromConstant(n, *d, c);
   KX_NEXT();
 storeBit:
-  StoreBit(n, *d, c);
+  KX_DO_storeBit;
   KX_NEXT();
 setCounter:
   SetCounter(n, *d, c);
@@ -201,15 +263,35 @@ passOn:
   PassResultOn(n, c);
   KX_NEXT();
 count:
-  CountLine(n, *d, c);
+  KX_DO_count;
   KX_NEXT();
 logicBit:
-  LogicBit(n, c, *d->bit ^ d->negate, d->second == SecondOp::OrBit);
+  KX_DO_logicBit;
   KX_NEXT();
 logicCounter:
-  LogicBit(n, c, CounterAtZero(*d) ^ d->negate, d->second == SecondOp::OrCounter);
+  KX_DO_logicCounter;
   KX_NEXT();
 
+// A pair: the first line, the end checks and the move to the next line,
+// the second line.
+#define KX_PAIR(A, B) \
+  pair_##A##_##B:     \
+  KX_DO_##A;          \
+  KX_ADVANCE();       \
+  KX_DO_##B;          \
+  KX_NEXT();
+#define KX_PAIRS_FROM(A) KX_PAIR_KINDS_WITH(KX_PAIR, A)
+  KX_PAIR_KINDS(KX_PAIRS_FROM)
+#undef KX_PAIRS_FROM
+#undef KX_PAIR
+#undef KX_DO_load
+#undef KX_DO_arithmetic
+#undef KX_DO_compare
+#undef KX_DO_transferByte
+#undef KX_DO_storeBit
+#undef KX_DO_logicBit
+#undef KX_DO_logicCounter
+#undef KX_DO_count
 #undef KX_NEXT
 #undef KX_ADVANCE
 scanEnd:
@@ -222,7 +304,10 @@ countEnd:
 }
 #pragma GCC diagnostic pop
 
-const void* HandlerOf(const HandlerTable& t, const DecodedLine& d) {
+// The last line of the store has no line after it to pair with.
+const void* HandlerOf(const HandlerTable& t, const DecodedLine& d, const DecodedLine* next) {
+  int a = PairKind(d), b = next && !d.endsScan ? PairKind(*next) : -1;
+  if (a >= 0 && b >= 0) return t.pair[a][b];
   if (d.first == FirstOp::None) return t.second[static_cast<int>(d.second)];
   if (d.second == SecondOp::None) return t.first[static_cast<int>(d.first)];
   return t.both;
@@ -243,7 +328,8 @@ void BeginRun() {
   DecodeProgram();
   const HandlerTable* t = nullptr;
   Threaded(0, &t);
-  for (int n = 1; n <= MaxLines; ++n) Decoded[n].handler = HandlerOf(*t, Decoded[n]);
+  for (int n = 1; n <= MaxLines; ++n)
+    Decoded[n].handler = HandlerOf(*t, Decoded[n], n < MaxLines ? &Decoded[n + 1] : nullptr);
   RestartRun();
 }
 
