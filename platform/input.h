@@ -44,3 +44,5 @@ void PlatScriptMouse(uint16_t x, uint16_t y, bool left, bool right, uint64_t aft
 void PlatScriptClear();
 uint64_t PlatScriptPollCount();
 int PlatScriptPendingKeys();
+// The longest wait the last PlatIdleWait would have slept, in milliseconds.
+int PlatScriptLastIdleWait();

@@ -17,6 +17,7 @@ struct ScriptedMouse {
 std::deque<ScriptedKey> keys;
 std::deque<ScriptedMouse> mice;
 uint64_t polls = 0;
+int lastIdleWait = 0;
 MouseReport mouse = {0, 0, false, false};
 TimeOfDay timeOfDay = {12, 0, 0, 0};
 CalendarDate date = {2001, 3, 5};
@@ -43,9 +44,11 @@ void PlatScriptClear() {
   date = {2001, 3, 5};
   ticks = 0;
   idleWithoutScript = 0;
+  lastIdleWait = 0;
 }
 
 uint64_t PlatScriptPollCount() { return polls; }
+int PlatScriptLastIdleWait() { return lastIdleWait; }
 int PlatScriptPendingKeys() { return static_cast<int>(keys.size()); }
 
 bool ScriptKeyWaiting() {
@@ -85,8 +88,9 @@ MouseReport ScriptMousePoll() {
   return mouse;
 }
 
-void ScriptIdleWait(int) {
+void ScriptIdleWait(int maxMillis) {
   ++polls;
+  lastIdleWait = maxMillis;
   // A polling loop that waits while the script has nothing left to give
   // would wait forever; end the test program instead of spinning.
   if (keys.empty() && mice.empty()) {

@@ -1,6 +1,8 @@
 #include "core/globals.h"
 #include "core/store.h"
+#include "modbus/modbus_server.h"
 #include "platform/clock.h"
+#include "platform/input.h"
 #include "platform/video.h"
 #include "runtime/modbus_attach.h"
 #include "shell/commands.h"
@@ -273,11 +275,27 @@ bool MainLoopPass() {
   return busy;
 }
 
+// The editor with nothing to do sleeps until a key, the mouse or a signal
+// arrives, or until the minute in the menu bar changes, instead of looking
+// a hundred times a second. The Modbus server's sockets are looked at only
+// between waits, so while it serves the wait stays as short as before.
+void IdleUntilClockChanges() {
+  if (ModbusServing()) {
+    KbdIdle();
+    return;
+  }
+  TimeOfDay t = PlatTimeOfDay();
+  int second = t.second > 59 ? 59 : t.second;
+  int hundredths = t.hundredths > 99 ? 99 : t.hundredths;
+  // Woken a little early by the rounding, the next wait is a short one.
+  PlatIdleWait((59 - second) * 1000 + (100 - hundredths) * 10);
+}
+
 void MainLoop() {
   for (;;) {
     // Between runs a Modbus client reads the image as the last run left
     // it; it does not change until the next run.
     RuntimeServeIdle(PlatMonotonicMicros());
-    if (!MainLoopPass()) KbdIdle();
+    if (!MainLoopPass()) IdleUntilClockChanges();
   }
 }

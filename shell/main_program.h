@@ -54,6 +54,9 @@ void Startup();
 // One pass of the main loop; true when it found something to do (a key, a
 // mouse change), so the caller may idle otherwise.
 bool MainLoopPass();
+// The main loop's wait when a pass found nothing to do: until input, a
+// signal or the next minute of the clock in row 0.
+void IdleUntilClockChanges();
 // Never returns: the program ends in ExitPath.
 [[noreturn]] void MainLoop();
 

@@ -88,6 +88,28 @@ TEST(StartScreen, ClockRedrawsWhenTheMinuteChanges) {
   EXPECT_EQ(ScreenText(0, 73, 5), "00:00");
 }
 
+// With nothing to do the editor sleeps until the clock's minute changes:
+// from the time of day to the next full minute, never longer.
+TEST(StartScreen, IdleWaitLastsUntilTheNextMinute) {
+  struct Case {
+    TimeOfDay now;
+    int millis;
+  };
+  const Case cases[] = {
+      {{9, 5, 0, 0}, 60000}, {{9, 5, 56, 50}, 3500}, {{9, 5, 59, 99}, 10}, {{23, 59, 30, 0}, 30000},
+      // A leap second reads as the last one.
+      {{9, 5, 60, 0}, 1000},
+  };
+  PlatStartHeadless();
+  SetCommandLineArg(nullptr);
+  Startup();
+  for (const Case& c : cases) {
+    PlatScriptTime(c.now);
+    IdleUntilClockChanges();
+    EXPECT_EQ(PlatScriptLastIdleWait(), c.millis) << +c.now.minute << ":" << +c.now.second << "." << +c.now.hundredths;
+  }
+}
+
 TEST(StartScreen, ModifiedMarkerAppearsOnFirstChange) {
   StartEditor();
   MainLoopPass();
