@@ -13,12 +13,14 @@ int StatusFirst = 1;
 namespace {
 constexpr uint8_t RunScreenInside = 68;  // the red area the column stands on
 // The title row between the corners, over the columns of the rows below:
-// number, line text, result, ACCU 1.
-constexpr char Title[] = "\xCD\xCD\xCDNr\xCD" "Anweisung\xCD\xCD\xCDVKE\xCD" "AKKU1\xCD\xCD";
+// number, line text, result, value (ACCU 1, ACCU 2, a constant or the
+// operand's own value).
+constexpr char Title[] = "\xCD\xCD\xCDNr\xCD" "Anweisung\xCD\xCD\xCDVKE\xCD" "Wert\xCD\xCD\xCD";
 constexpr int NumberColumn = 42;  // 4 digits
 constexpr int TextColumn = 47;    // 11 characters
 constexpr int ResultColumn = 60;
-constexpr int AccuColumn = 63;    // 5 digits
+constexpr int ValueColumn = 63;   // 5 digits
+constexpr int TimerOutColumn = 69;  // a timer's output beside its ticks
 
 uint32_t drawnAt = 0;
 
@@ -54,7 +56,10 @@ void DrawRow(int i, int markLine) {
   PutText(TextColumn, row, StoreLine(static_cast<LineNumber>(n)).AsText(), attr);
   if (!ShowsValues(n)) return;
   Put(ResultColumn, row, static_cast<uint8_t>('0' + Notes.result[n]), attr);
-  if (ShowsAccu(Decoded[n])) PutText(AccuColumn, row, NumberText(Notes.accu[n], 5), attr);
+  ValueShown shown = ValueShownOf(StoreLine(static_cast<LineNumber>(n)), Decoded[n]);
+  if (shown == ValueShown::None) return;
+  PutText(ValueColumn, row, NumberText(Notes.value[n], 5), attr);
+  if (shown == ValueShown::Timer) Put(TimerOutColumn, row, static_cast<uint8_t>('0' + Notes.timerOut[n]), attr);
 }
 
 void DrawFrame() {

@@ -1,7 +1,7 @@
 // The status column: right of the timer panel (rows 9..17, columns 40..70)
 // a framed list of eight program lines, each with its number, its text as
-// the checker left it, its result of logic operation ("VKE") and, for
-// loads, transfers and arithmetic, ACCU 1 as the line left them. While the
+// the checker left it, its result of logic operation ("VKE") and its value
+// (runtime/line_notes.h: ValueShownOf) as the line left them. While the
 // program runs it shows the last completed scan, redrawn at most once per
 // clock tick; held, it shows the values as they stand and marks the line
 // that executes next.

@@ -88,6 +88,55 @@ bool ShowsAccu(const DecodedLine& d) {
   }
 }
 
+ValueShown ValueShownOf(const ProgramLine& line, const DecodedLine& d) {
+  if (ShowsAccu(d)) return ValueShown::Accu1;
+  switch (d.first) {
+    case FirstOp::CompareGreaterEqual:
+    case FirstOp::CompareGreater:
+    case FirstOp::CompareNotEqual:
+    case FirstOp::CompareLessEqual:
+    case FirstOp::CompareLess:
+    case FirstOp::CompareEqual: return ValueShown::Accu2;
+    default: break;
+  }
+  uint8_t c1 = line.At(1), c4 = line.At(4), c5 = line.At(5);
+  if (c1 == 'L' && c4 == 'K' && (c5 == 'T' || c5 == 'Z')) return ValueShown::Constant;
+  if (c5 != ' ') return ValueShown::None;
+  int32_t k = d.number;
+  switch (c4) {
+    case 'E':
+    case 'A': return k >= 1 && k <= IoCount ? ValueShown::Element : ValueShown::None;
+    case 'M': return k >= 1 && k <= FlagCount ? ValueShown::Element : ValueShown::None;
+    case 'T': return k >= 1 && k <= TimerCount ? ValueShown::Timer : ValueShown::None;
+    case 'Z': return k >= 1 && k <= CounterCount ? ValueShown::Counter : ValueShown::None;
+    default: return ValueShown::None;
+  }
+}
+
+namespace {
+void NoteValue(int n, const DecodedLine& d) {
+  const ProgramLine& line = StoreLine(static_cast<LineNumber>(n));
+  const ProcessImageRecord& P = ProcessImage;
+  int32_t k = d.number;
+  uint16_t v = 0;
+  switch (ValueShownOf(line, d)) {
+    case ValueShown::Accu1: v = P.Accu1; break;
+    case ValueShown::Accu2: v = P.Accu2; break;
+    case ValueShown::Constant: v = d.constant; break;
+    case ValueShown::Element:
+      v = line.At(4) == 'E' ? P.Input[k] : line.At(4) == 'A' ? P.Output[k] : P.Flag[k];
+      break;
+    case ValueShown::Timer:
+      v = P.TimerValue[k];
+      Notes.timerOut[n] = P.TimerOut[k];
+      break;
+    case ValueShown::Counter: v = P.CounterValue[k]; break;
+    case ValueShown::None: break;
+  }
+  Notes.value[n] = v;
+}
+}  // namespace
+
 void NoteLineResult(int n) {
   if (n < 1 || n > MaxLines) return;
   const DecodedLine& d = Decoded[n];
@@ -97,6 +146,7 @@ void NoteLineResult(int n) {
     case ResultSource::None: Notes.result[n] = NoValue; return;
   }
   Notes.accu[n] = ProcessImage.Accu1;
+  NoteValue(n, d);
   Notes.inScan[n] = Notes.scansSeen + 1;
 }
 

@@ -25,6 +25,9 @@ struct LineNotes {
   // since watching began) and ACCU 1, and the scan it ran in.
   uint8_t result[MaxLines + 1] = {};
   uint16_t accu[MaxLines + 1] = {};
+  // The value column: what ValueShownOf names, and a timer's output.
+  uint16_t value[MaxLines + 1] = {};
+  uint8_t timerOut[MaxLines + 1] = {};
   uint32_t inScan[MaxLines + 1] = {};
 };
 extern LineNotes Notes;
@@ -37,6 +40,15 @@ enum class ResultSource : uint8_t { None, HandedOn, ActedOn };
 ResultSource ResultSourceOf(const DecodedLine& d);
 // Loads, transfers and arithmetic show ACCU 1.
 bool ShowsAccu(const DecodedLine& d);
+
+// What the status column's value column shows for a line, as the line
+// left it: ACCU 1 for loads, transfers and arithmetic; ACCU 2 for the
+// comparisons; the constant as the controller takes it for L KT and L KZ
+// (which leave the accumulators alone); otherwise the operand's own value:
+// an input, output or flag 0 or 1, a timer's ticks left and its output, a
+// counter's count.
+enum class ValueShown : uint8_t { None, Accu1, Accu2, Constant, Element, Timer, Counter };
+ValueShown ValueShownOf(const ProgramLine& line, const DecodedLine& d);
 
 // The last line of a scan: the "PE" line (or line 4000).
 inline int ScanLastLine() { return Notes.scanLast; }

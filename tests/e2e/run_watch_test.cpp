@@ -22,9 +22,9 @@ void StartRunOf(Terminal& t, const std::string& program) {
   ASSERT_TRUE(t.WaitForText(1, 1, " Ausführungsteil"));
 }
 
-const std::string Title = "╔═══Nr═Anweisung═══VKE═AKKU1══╗";
+const std::string Title = "╔═══Nr═Anweisung═══VKE═Wert═══╗";
 
-// A column row: number, line text, result, ACCU 1 (blank when empty).
+// A column row: number, line text, result, value (blank when none).
 std::string ColumnRow(const std::string& number, const std::string& text, const std::string& result,
                       const std::string& accu, bool marked = false) {
   return std::string("║") + (marked ? "►" : " ") + number + " " + text + "  " + result + "  " + accu + "  ║";
@@ -40,7 +40,7 @@ TEST(RunWatch, StatusColumnCellForCellAndItsScrolling) {
   ASSERT_TRUE(t.WaitForText(40, 9, Title)) << t.Picture();
   std::vector<std::string> rows = {
       Title,
-      ColumnRow("   1", "U  E      1", "1", "     "),
+      ColumnRow("   1", "U  E      1", "1", "    1"),
       ColumnRow("   2", "L  KF   300", "1", "  300"),
       ColumnRow("   3", "T  AB     0", "1", "  300"),
   };
@@ -67,7 +67,7 @@ TEST(RunWatch, StatusColumnCellForCellAndItsScrolling) {
   t.Press(Key::F6);
   ASSERT_TRUE(t.WaitForText(38, 1, "HALT")) << t.Picture();
   EXPECT_EQ(t.At(38, 1).attr, 30);
-  ASSERT_TRUE(t.WaitForText(40, 10, ColumnRow("   1", "U  E      1", "1", "     ", true))) << t.Picture();
+  ASSERT_TRUE(t.WaitForText(40, 10, ColumnRow("   1", "U  E      1", "1", "    1", true))) << t.Picture();
   EXPECT_EQ(t.At(47, 10).attr, 30);
   t.Press(Key::F8);
   ASSERT_TRUE(t.WaitUntil([&] { return t.At(41, 11).ch == 16 && t.At(41, 10).ch == ' '; })) << t.Picture();

@@ -1,5 +1,5 @@
-// The status column: each line's result and ACCU 1 for a table of
-// programs, the rows cell for cell, one redraw per clock tick, scrolling,
+// The status column: each line's result and value (ACCU 1, ACCU 2, the
+// constant, the operand's own value) for a table of programs, the rows cell for cell, one redraw per clock tick, scrolling,
 // the mark of the next line while paused, and F5 twice giving back the
 // plain run screen.
 #include <gtest/gtest.h>
@@ -20,23 +20,39 @@ struct ColumnCase {
   const char* name;
   std::vector<const char*> program;
   std::vector<int> inputsOn;
-  std::vector<int> results;  // per line, "PE" included
-  std::vector<int> accus;    // per line, -1 where none is shown
+  std::vector<int> results;        // per line, "PE" included
+  std::vector<const char*> values;  // per line, columns 63..69 of its row
 };
 
+// The value column against what the engine left: an element's state, the
+// accumulators, a timer's ticks and output, a counter's count.
 const ColumnCase Cases[] = {
-    {"and", {"U E 1", "U E 2", "= A 1", "PE"}, {1}, {1, 0, 0, N}, {-1, -1, -1, -1}},
-    {"or after an assignment", {"U E 1", "= A 1", "O E 2", "= A 2", "PE"}, {2}, {0, 0, 1, 1, N}, {-1, -1, -1, -1, -1}},
+    {"and", {"U E 1", "U E 2", "= A 1", "PE"}, {1}, {1, 0, 0, N}, {"    1  ", "    0  ", "    0  ", "       "}},
+    {"or after an assignment", {"U E 1", "= A 1", "O E 2", "= A 2", "PE"}, {2}, {0, 0, 1, 1, N},
+     {"    0  ", "    0  ", "    1  ", "    1  ", "       "}},
     {"bracket", {"U(", "U E 1", "O E 2", ")", "U E 3", "= A 1", "PE"}, {1, 3}, {1, 1, 1, 1, 1, 1, N},
-     {-1, -1, -1, -1, -1, -1, -1}},
+     {"       ", "    1  ", "    0  ", "       ", "    1  ", "    1  ", "       "}},
     {"bracket false", {"U(", "U E 1", "O E 2", ")", "U E 3", "= A 1", "PE"}, {3}, {1, 0, 0, 0, 0, 0, N},
-     {-1, -1, -1, -1, -1, -1, -1}},
-    {"arithmetic", {"L KF 5", "L KF 3", "+F", "T AB 0", "PE"}, {}, {1, 1, 1, 1, N}, {5, 5, 8, 8, -1}},
-    {"comparison", {"L KF 5", "L KF 3", ">F", "= A 1", "PE"}, {}, {1, 1, 1, 1, N}, {5, 5, -1, -1, -1}},
-    {"negated comparison", {"L KF 3", "L KF 5", ">F", "= A 1", "PE"}, {}, {1, 1, 0, 0, N}, {3, 3, -1, -1, -1}},
+     {"       ", "    0  ", "    0  ", "       ", "    1  ", "    0  ", "       "}},
+    {"arithmetic", {"L KF 5", "L KF 3", "+F", "T AB 0", "PE"}, {}, {1, 1, 1, 1, N},
+     {"    5  ", "    5  ", "    8  ", "    8  ", "       "}},
+    // A comparison shows ACCU 2, the second value loaded.
+    {"comparison", {"L KF 5", "L KF 3", ">F", "= A 1", "PE"}, {}, {1, 1, 1, 1, N},
+     {"    5  ", "    5  ", "    3  ", "    1  ", "       "}},
+    {"negated comparison", {"L KF 3", "L KF 5", ">F", "= A 1", "PE"}, {}, {1, 1, 0, 0, N},
+     {"    3  ", "    3  ", "    5  ", "    0  ", "       "}},
+    // L KT shows its constant; the timer lines its ticks left and output.
     {"timer start", {"U E 1", "L KT 10", "SE T 1", "U T 1", "= A 1", "PE"}, {1}, {1, 1, 1, 0, 0, N},
-     {-1, -1, -1, -1, -1, -1}},
-    {"input byte", {"L EB 0", "T MB 1", "U M 11", "= A 1", "PE"}, {1, 3}, {1, 1, 1, 1, N}, {5, 5, -1, -1, -1}},
+     {"    1  ", "   10  ", "    9 0", "    9 0", "    0  ", "       "}},
+    {"pulse", {"U E 1", "L KT 4", "SI T 2", "U T 2", "= A 2", "PE"}, {1}, {1, 1, 1, 1, 1, N},
+     {"    1  ", "    4  ", "    3 1", "    3 1", "    1  ", "       "}},
+    // A constant as the controller takes it: 65536 runs as 0.
+    {"wrapped constant", {"U E 1", "L KT 65536", "SE T 1", "U T 1", "= A 1", "PE"}, {1}, {1, 1, 1, 1, 1, N},
+     {"    1  ", "    0  ", "    0 1", "    0 1", "    1  ", "       "}},
+    {"counter", {"U E 1", "L KZ 7", "S Z 3", "U Z 3", "= M 5", "PE"}, {1}, {1, 1, 1, 0, 0, N},
+     {"    1  ", "    7  ", "    7  ", "    7  ", "    0  ", "       "}},
+    {"input byte", {"L EB 0", "T MB 1", "U M 11", "= A 1", "PE"}, {1, 3}, {1, 1, 1, 1, N},
+     {"    5  ", "    5  ", "    1  ", "    1  ", "       "}},
 };
 
 class StatusColumnCases : public ::testing::TestWithParam<ColumnCase> {};
@@ -58,11 +74,7 @@ TEST_P(StatusColumnCases, EachLineShowsWhatItLeft) {
     int row = StatusTop + line;
     EXPECT_EQ(Notes.result[line], c.results[i]) << c.name << " line " << line;
     EXPECT_EQ(Ch(row, 60), c.results[i] == N ? ' ' : '0' + c.results[i]) << c.name << " line " << line;
-    std::string accu = RowText(row, 63, 67);
-    if (c.accus[i] < 0)
-      EXPECT_EQ(accu, "     ") << c.name << " line " << line;
-    else
-      EXPECT_EQ(std::stoi(accu), c.accus[i]) << c.name << " line " << line;
+    EXPECT_EQ(RowText(row, 63, 69), c.values[i]) << c.name << " line " << line;
   }
 }
 INSTANTIATE_TEST_SUITE_P(Programs, StatusColumnCases, ::testing::ValuesIn(Cases));
@@ -76,8 +88,8 @@ TEST(StatusColumn, RowsCellForCell) {
   PlatScriptTicks(1);
   RunScan();
   // The title row with its corners, then the lines between the sides.
-  EXPECT_EQ(RowText(9, 40, 70), "\xC9\xCD\xCD\xCDNr\xCD" "Anweisung\xCD\xCD\xCDVKE\xCD" "AKKU1\xCD\xCD\xBB");
-  EXPECT_EQ(RowText(10, 40, 70), "\xBA    1 U  E      1  1         \xBA");
+  EXPECT_EQ(RowText(9, 40, 70), "\xC9\xCD\xCD\xCDNr\xCD" "Anweisung\xCD\xCD\xCDVKE\xCD" "Wert\xCD\xCD\xCD\xBB");
+  EXPECT_EQ(RowText(10, 40, 70), "\xBA    1 U  E      1  1      1  \xBA");
   EXPECT_EQ(RowText(11, 40, 70), "\xBA    2 L  KF   300  1    300  \xBA");
   EXPECT_EQ(RowText(12, 40, 70), "\xBA    3 T  AB     0  1    300  \xBA");
   EXPECT_EQ(RowText(13, 40, 70), "\xBA    4 PE                     \xBA");
@@ -252,6 +264,31 @@ TEST(StatusColumn, WhereEachKindOfLineReadsItsResult) {
     DecodedLine d = DecodeLine(CanonicalLine(k.line), blank, blank, false);
     EXPECT_EQ(ResultSourceOf(d), k.source) << k.line;
     EXPECT_EQ(ShowsAccu(d), k.accu) << k.line;
+  }
+}
+}  // namespace
+
+namespace {
+// Which value each kind of line shows, decided from its text and decoding.
+TEST(StatusColumn, WhichValueEachKindOfLineShows) {
+  struct Kind {
+    const char* line;
+    ValueShown shown;
+  };
+  const Kind kinds[] = {
+      {"U E 1", ValueShown::Element},   {"= A 26", ValueShown::Element},  {"S M 999", ValueShown::Element},
+      {"U T 1", ValueShown::Timer},     {"SE T 64", ValueShown::Timer},   {"ZV Z 1", ValueShown::Counter},
+      {"UN Z 64", ValueShown::Counter}, {"L KT 10", ValueShown::Constant}, {"L KZ 5", ValueShown::Constant},
+      {"L KF 5", ValueShown::Accu1},    {"L Z 1", ValueShown::Accu1},     {"T MB 2", ValueShown::Accu1},
+      {"+F", ValueShown::Accu1},        {">=F", ValueShown::Accu2},       {"!=F", ValueShown::Accu2},
+      {"U(", ValueShown::None},         {")", ValueShown::None},          {"NO", ValueShown::None},
+      {"PE", ValueShown::None},         {"U EB 1", ValueShown::None},
+  };
+  for (const Kind& k : kinds) {
+    ProgramLine blank;
+    ProgramLine line = CanonicalLine(k.line);
+    DecodedLine d = DecodeLine(line, blank, blank, false);
+    EXPECT_EQ(static_cast<int>(ValueShownOf(line, d)), static_cast<int>(k.shown)) << k.line;
   }
 }
 }  // namespace
