@@ -5,13 +5,11 @@
 #include "help/help_page.h"
 #include "help/help_state.h"
 #include "help/reference_lists.h"
+#include "ui/keys.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 
 namespace {
-constexpr uint8_t KeyCtrlC = 3;
-constexpr uint8_t KeyEnter = 13;
-constexpr uint8_t KeyEsc = 27;
 
 void ShowReference(const HelpPage& page, uint8_t mode) {
   ShowHelpPage(page);

@@ -2,6 +2,7 @@
 
 #include "runscreen/run_screen.h"
 #include "runtime/commands.h"
+#include "ui/keys.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 
@@ -33,9 +34,9 @@ void SwitchArrowRow() {
 
 void MoveOutputArrow(uint8_t scan) {
   int n = InputAtPointer(InputPointer);
-  if (scan == 77)
+  if (scan == ScanRight)
     n = n == IoCount ? 1 : n + 1;
-  else if (scan == 75)
+  else if (scan == ScanLeft)
     n = n == 1 ? IoCount : n - 1;
   else
     return;

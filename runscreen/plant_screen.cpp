@@ -10,14 +10,10 @@
 #include "runtime/plant_run.h"
 #include "runtime/run_view.h"
 #include "ui/input.h"
+#include "ui/keys.h"
 #include "ui/screen.h"
 
 namespace {
-constexpr uint8_t ScanF3 = 61;
-constexpr uint8_t ScanF4 = 62;
-constexpr uint8_t ScanUp = 72;
-constexpr uint8_t ScanDown = 80;
-
 uint8_t handWasDown = 0;
 
 // The block back in the run screen's colours, then the panel as a run
@@ -59,26 +55,18 @@ void PlantsStartRun() {
   ShowPlant(*p);
 }
 
-bool PlantKey(uint8_t k) {
-  if (k != 0 || KbdPending == 0) return false;
-  uint8_t s = KbdPendingScan;
-  const PlantKind* p = ConnectedPlant();
-  if (s == ScanF4) {
-    KbdRead();
+bool PlantKey(Key k) {
+  if (!k.Extended()) return false;
+  if (k.scan == ScanF4) {
     Cycle();
     return true;
   }
-  if (p == nullptr) return false;
-  if (s == ScanF3) {
-    KbdRead();
+  if (ConnectedPlant() == nullptr) return false;
+  if (k.scan == ScanF3) {
     RuntimePlantHand();
     return true;
   }
-  if (s == ScanUp || s == ScanDown) {
-    KbdRead();
-    return true;
-  }
-  return false;
+  return k.scan == ScanUp || k.scan == ScanDown;
 }
 
 void PlantRedraw(bool frame) {

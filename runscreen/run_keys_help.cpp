@@ -6,10 +6,10 @@
 #include "runscreen/halt_mark.h"
 #include "runscreen/run_screen.h"
 #include "runtime/stepping.h"
+#include "ui/keys.h"
 #include "ui/text_window.h"
 
 namespace {
-constexpr uint8_t F1Scan = 59;
 constexpr int KeyColumn = 14;
 
 void KeyRow(const Text& key, const Text& does) {
@@ -46,6 +46,6 @@ void ShowRunScreenKeys() {
   // paused, so that no timer runs on unseen.
   bool held = RunPaused;
   if (!held) HoldControllerClock();
-  TextWindowShow(F1Scan);
+  TextWindowShow(ScanF1);
   if (!held) ReleaseControllerClock(PlatTimerTicks());
 }

@@ -12,6 +12,7 @@
 #include "runscreen/timer_panel.h"
 #include "runtime/runtime.h"
 #include "ui/input.h"
+#include "ui/keys.h"
 #include "ui/screen.h"
 
 namespace {
@@ -44,8 +45,8 @@ void EndRunAtEsc() {
 // One key, if one is waiting; false when it was Esc.
 bool ServeRunKey() {
   if (!KbdPressed()) return true;
-  uint8_t k = KbdRead();
-  if (k == 27) {
+  Key k = KbdTake();
+  if (k.Is(KeyEsc)) {
     EndRunAtEsc();
     return false;
   }

@@ -10,6 +10,7 @@
 #include "runscreen/modbus_run.h"
 #include "runscreen/timer_panel.h"
 #include "ui/input.h"
+#include "ui/keys.h"
 #include "ui/screen.h"
 
 uint8_t InputPointer = 0;
@@ -118,25 +119,25 @@ void MoveInputArrow(uint8_t newPointer) {
 }
 
 void ToggleInputByKey(uint8_t p, uint8_t code) {
-  if (code == 32) SwitchInput(InputAtPointer(p));
+  if (code == KeySpace) SwitchInput(InputAtPointer(p));
 }
 
-void HandleRunKey(uint8_t k) {
-  if (k != 0) {
-    ToggleInputByKey(InputPointer, k);
+void HandleRunKey(Key k) {
+  if (!k.Extended()) {
+    ToggleInputByKey(InputPointer, k.ch);
     return;
   }
-  uint8_t s = KbdRead();
+  uint8_t s = k.scan;
   int n = InputAtPointer(InputPointer);
   switch (s) {
-    case 80:
-    case 72:
+    case ScanDown:
+    case ScanUp:
       if (ScrollTimerPanel(s)) ToggleInputByKey(InputPointer, s);
       return;
-    case 77:
+    case ScanRight:
       MoveInputArrow(PointerOfInput(n == IoCount ? 1 : n + 1));
       break;
-    case 75:
+    case ScanLeft:
       MoveInputArrow(PointerOfInput(n == 1 ? IoCount : n - 1));
       break;
     default:

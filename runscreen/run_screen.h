@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/process_image.h"
+#include "ui/keys.h"
 
 // Arrow position: 0, 2, ..., 18 for E1..E10, 21, 24, ..., 66 for E11..E26;
 // the arrow stands in row 8, column InputPointer + 5.
@@ -31,8 +32,9 @@ void DrawRunScreen();
 // Restores the frame under the old arrow and draws it at InputPointer.
 void MoveInputArrow(uint8_t newPointer);
 void DrawInputArrow();
-// The key code k read in this step (not Esc); 0 reads the scan code.
-void HandleRunKey(uint8_t k);
+// The key k read in this step (not Esc): Space, and the arrows and the
+// panel's keys by their scan codes.
+void HandleRunKey(Key k);
 // Code 32 (Space, or an extended key with scan code 32) switches the input
 // under pointer position p.
 void ToggleInputByKey(uint8_t p, uint8_t code);

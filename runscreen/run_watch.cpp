@@ -11,13 +11,10 @@
 #include "runtime/run_view.h"
 #include "runtime/stepping.h"
 #include "ui/input.h"
+#include "ui/keys.h"
 
 namespace {
 // Scan codes of the keys served here.
-constexpr uint8_t ScanF1 = 59, ScanF5 = 63, ScanF6 = 64, ScanF7 = 65, ScanF8 = 66, ScanF9 = 67;
-constexpr uint8_t ScanHome = 71, ScanPgUp = 73, ScanPgDn = 81, ScanLeft = 75, ScanRight = 77;
-constexpr uint8_t ScanAltD = 32;  // acts as Space on the run screen
-constexpr uint8_t Tab = 9, Space = 32;
 
 // The line that executes next; asked between a line and its end of scan
 // as well as in a held step.
@@ -82,14 +79,14 @@ void WatchBeginRun() {
   ResetStatusColumn();
 }
 
-bool WatchKey(uint8_t k) {
-  if (k == Tab) {
+bool WatchKey(Key k) {
+  if (k.Is(KeyTab)) {
     SwitchArrowRow();
     return true;
   }
-  if (k != 0) return k == Space && SpaceSwitchesNothing();
-  if (KbdPending != 1 || !TakesScan(KbdPendingScan)) return false;
-  ServeScan(KbdRead());
+  if (!k.Extended()) return k.Is(KeySpace) && SpaceSwitchesNothing();
+  if (!TakesScan(k.scan)) return false;
+  ServeScan(k.scan);
   return true;
 }
 

@@ -5,12 +5,14 @@
 #pragma once
 #include <cstdint>
 
+#include "ui/keys.h"
+
 // StartRun, after RuntimeBegin and the screen: no column, the arrow under
 // the inputs.
 void WatchBeginRun();
-// The key code k just read (not Esc; for 0 the scan code is still
-// pending): true when it was one of these keys and has been served.
-bool WatchKey(uint8_t k);
+// The key k just read (not Esc): true when it was one of these keys and
+// has been served.
+bool WatchKey(Key k);
 // At a poll point: the halt mark and the marked line after a hold came or
 // went, or the column's rows after a scan that ended while running.
 void WatchRedraw(bool scanEnded);

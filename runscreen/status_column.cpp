@@ -3,6 +3,7 @@
 #include "controller/controller_clock.h"
 #include "core/process_image.h"
 #include "runtime/commands.h"
+#include "ui/keys.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 #include "ui/text.h"
@@ -108,11 +109,11 @@ void RefreshStatusColumnAtScanEnd() {
 }
 
 bool ScrollStatusColumn(uint8_t scan, int markLine) {
-  if (scan == 73)
+  if (scan == ScanPgUp)
     StatusFirst -= StatusLines;
-  else if (scan == 81)
+  else if (scan == ScanPgDn)
     StatusFirst += StatusLines;
-  else if (scan == 71)
+  else if (scan == ScanHome)
     StatusFirst = 1;
   else
     return false;

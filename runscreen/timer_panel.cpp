@@ -1,6 +1,7 @@
 #include "core/globals.h"
 #include "core/process_image.h"
 #include "runscreen/timer_panel.h"
+#include "ui/keys.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 
@@ -66,10 +67,10 @@ void RefreshTimerPanel() {
 }
 
 bool ScrollTimerPanel(uint8_t scan) {
-  if (scan == 80 && PanelFirst < 59) {
+  if (scan == ScanDown && PanelFirst < 59) {
     MouseHide();
     ++PanelFirst;
-  } else if (scan == 72 && PanelFirst > 1) {
+  } else if (scan == ScanUp && PanelFirst > 1) {
     MouseHide();
     --PanelFirst;
   } else {

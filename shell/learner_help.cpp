@@ -7,10 +7,10 @@
 #include "lang/check_line.h"
 #include "lang/hints.h"
 #include "shell/commands.h"
+#include "ui/keys.h"
 #include "ui/text_window.h"
 
 namespace {
-constexpr uint8_t F1Scan = 59, F8Scan = 66;
 
 // A key and what it does, the description in line under itself.
 constexpr int KeyColumn = 14;
@@ -46,7 +46,7 @@ void ShowEditorKeys() {
   KeyRow("F8"_cp, "Hinweise zum Programm: Zeilen, die vielleicht nicht tun, was sie sagen"_cp);
   TextWindowAdd(""_cp);
   TextWindowAdd("Zeilen werden kurz geschrieben: UE1, =A1, =A 10, LKT10, SET1."_cp);
-  TextWindowShow(F1Scan);
+  TextWindowShow(ScanF1);
 }
 
 void ShowMenuKeys() {
@@ -58,7 +58,7 @@ void ShowMenuKeys() {
   KeyRow("Esc"_cp, "Menü schließen"_cp);
   KeyRow("Alt-A"_cp, "\"Ausführen\", auch bei offenem Menü"_cp);
   KeyRow("F1"_cp, "diese Tasten"_cp);
-  TextWindowShow(F1Scan);
+  TextWindowShow(ScanF1);
 }
 
 void ShowProgramHints() {
@@ -106,5 +106,5 @@ void ShowProgramHints() {
       TextWindowAdd(t);
     }
   }
-  TextWindowShow(F8Scan);
+  TextWindowShow(ScanF8);
 }

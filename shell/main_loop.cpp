@@ -9,35 +9,12 @@
 #include "shell/editor.h"
 #include "shell/main_program.h"
 #include "ui/input.h"
+#include "ui/keys.h"
 #include "ui/screen.h"
 
 namespace {
 EditorStateRecord& E = EditorState;
 
-// Scan codes of the extended keys the loop dispatches.
-enum Scan : uint8_t {
-  AltE = 18,
-  AltA = 30,
-  AltS = 31,
-  AltD = 32,
-  AltH = 35,
-  F1 = 59,
-  F2 = 60,
-  F3 = 61,
-  F8 = 66,
-  Home = 71,
-  Up = 72,
-  PgUp = 73,
-  Left = 75,
-  Right = 77,
-  End = 79,
-  Down = 80,
-  PgDn = 81,
-  Ins = 82,
-  Del = 83,
-  CtrlPgDn = 118,
-  CtrlPgUp = 132,
-};
 
 bool InMenuArea() { return MouseX >= 24 && MouseX <= 200 && MouseY >= 16 && MouseY <= 64; }
 
@@ -116,50 +93,50 @@ void RefreshLineColumn() {
 
 void ExtendedKey(uint8_t scan) {
   switch (scan) {
-    case AltE:
+    case ScanAltE:
       if (MenuOpen == 0) SkipRestore = 1;
       ExitPath();
       break;
-    case AltA: RunProgram(); break;
-    case AltS: DosShell(); break;
-    case AltD: OpenFileMenu(); break;
-    case AltH: RunHelp(); break;
-    case F1:
+    case ScanAltA: RunProgram(); break;
+    case ScanAltS: DosShell(); break;
+    case ScanAltD: OpenFileMenu(); break;
+    case ScanAltH: RunHelp(); break;
+    case ScanF1:
       if (MenuOpen != 0)
         ShowMenuKeys();
       else
         ShowEditorKeys();
       break;
-    case F8:
+    case ScanF8:
       if (MenuOpen == 0) ShowProgramHints();
       break;
-    case F2: ItemSave(); break;
-    case F3:
+    case ScanF2: ItemSave(); break;
+    case ScanF3:
       if (MenuOpen == 0) SkipRestore = 1;
       ItemOpen();
       break;
-    case Home: EditHome(); break;
-    case Up:
+    case ScanHome: EditHome(); break;
+    case ScanUp:
       if (MenuOpen != 0)
         FileMenuExtendedKey(scan);
       else
         EditUp();
       break;
-    case PgUp: EditPageUp(); break;
-    case Left: EditLeft(); break;
-    case Right: EditRight(); break;
-    case End: EditEnd(); break;
-    case Down:
+    case ScanPgUp: EditPageUp(); break;
+    case ScanLeft: EditLeft(); break;
+    case ScanRight: EditRight(); break;
+    case ScanEnd: EditEnd(); break;
+    case ScanDown:
       if (MenuOpen != 0)
         FileMenuExtendedKey(scan);
       else
         EditDown();
       break;
-    case PgDn: EditPageDown(); break;
-    case Ins: EditToggleOverwrite(); break;
-    case Del: EditDelete(); break;
-    case CtrlPgDn: EditBottom(); break;
-    case CtrlPgUp: EditTop(); break;
+    case ScanPgDn: EditPageDown(); break;
+    case ScanIns: EditToggleOverwrite(); break;
+    case ScanDel: EditDelete(); break;
+    case ScanCtrlPgDn: EditBottom(); break;
+    case ScanCtrlPgUp: EditTop(); break;
     default: break;
   }
 }
@@ -176,14 +153,14 @@ bool IsItemLetter(uint8_t c) {
 
 // Returns true when the key was a typed character that reached the store.
 bool OrdinaryKey(uint8_t c) {
-  if (c == 13) {
+  if (c == KeyEnter) {
     if (MenuOpen != 0)
       FileMenuKey(c);
     else
       EditEnter();
     return false;
   }
-  if (c == 27) {
+  if (c == KeyEsc) {
     if (MenuOpen != 0) CloseMenu();
     return false;
   }
@@ -263,12 +240,12 @@ bool MainLoopPass() {
   PlaceCursor();
   RefreshLineColumn();
   if (KbdPressed()) {
-    uint8_t c = KbdRead();
-    if (c == 0) {
-      ExtendedKey(KbdRead());
+    Key k = KbdTake();
+    if (k.Extended()) {
+      ExtendedKey(k.scan);
       return true;
     }
-    if (OrdinaryKey(c)) MouseWasDown = MouseL;
+    if (OrdinaryKey(k.ch)) MouseWasDown = MouseL;
     return true;
   }
   MouseWasDown = MouseL;

@@ -1,5 +1,6 @@
 #include "platform/input.h"
 #include "ui/input.h"
+#include "ui/keys.h"
 
 uint8_t KbdPending = 0;
 uint8_t KbdPendingScan = 0;
@@ -36,4 +37,14 @@ bool KbdNextCode(uint8_t* code, KeyExtended extended) {
     return false;
   }
   return true;
+}
+
+Key KbdTake() {
+  if (KbdPending == 1) {
+    KbdPending = 0;
+    return {0, KbdPendingScan};
+  }
+  BiosKey k = PlatKeyTake();
+  if (k.ch != 0) return {k.ch, 0};
+  return {0, k.scan};
 }

@@ -10,6 +10,7 @@
 #include "platform/parport.h"
 #include "platform/video.h"
 #include "runscreen/plant_screen.h"
+#include "ui/keys.h"
 #include "runscreen/run_screen.h"
 #include "runtime/plant_run.h"
 #include "tests/e2e/run_screen_layout.h"
@@ -17,7 +18,6 @@
 #include "tests/unit/sim_watch_support.h"
 
 namespace {
-constexpr uint8_t ScanF4 = 62;
 
 class PlantRunScreen : public ::testing::Test {
  protected:

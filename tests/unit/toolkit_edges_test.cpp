@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "platform/video.h"
 #include "ui/input.h"
+#include "ui/keys.h"
 #include "ui/screen.h"
 
 namespace {
@@ -227,6 +228,28 @@ TEST_F(ToolkitEdges, TwoCallKeyProtocol) {
   EXPECT_FALSE(KbdPressed()) << "after the 0 of the last key nothing is waiting";
   EXPECT_EQ(KbdRead(), 72);
   EXPECT_EQ(KbdPending, 0);
+}
+
+// A whole key at once, also when a KbdRead took the 0 of an extended one
+// and left its scan code pending.
+TEST_F(ToolkitEdges, KbdTakeAnswersAWholeKey) {
+  PlatScriptKey('a', 30);
+  PlatScriptKey(0, ScanF2);
+  PlatScriptKey(0, ScanUp);
+  PlatScriptKey(KeyEsc, 1);
+  Key a = KbdTake();
+  EXPECT_TRUE(a.Is('a'));
+  EXPECT_FALSE(a.Extended());
+  Key f2 = KbdTake();
+  EXPECT_TRUE(f2.IsScan(ScanF2));
+  EXPECT_EQ(KbdPending, 0) << "nothing is left for a later read";
+  EXPECT_EQ(KbdRead(), 0);
+  EXPECT_TRUE(KbdTake().IsScan(ScanUp));
+  EXPECT_EQ(KbdPending, 0);
+  Key esc = KbdTake();
+  EXPECT_TRUE(esc.Is(KeyEsc));
+  EXPECT_FALSE(esc.IsScan(1));
+  EXPECT_FALSE(KbdPressed());
 }
 
 TEST_F(ToolkitEdges, PointerCountNestsLikeTheDriver) {
