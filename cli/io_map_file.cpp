@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/durations.h"
+#include "plants/plant.h"
 
 namespace {
 constexpr size_t MaxMapFileBytes = 1 << 20;
@@ -330,4 +331,13 @@ bool CheckIoMapAgainstPlant(const IoMap& map, uint32_t sensors, const std::strin
       return false;
     }
   return true;
+}
+
+
+bool IoMapFitsPlant(const IoMap& map, int plant, std::string* error) {
+  if (plant < 0 || plant >= PlantCount) return true;
+  const PlantKind& kind = *PlantTable[plant];
+  std::string name;
+  for (int i = 0; i < kind.name.len; ++i) name += static_cast<char>(kind.name.ch[i]);
+  return CheckIoMapAgainstPlant(map, kind.sensors, name, error);
 }

@@ -22,3 +22,6 @@ bool ParseIoMap(std::string_view text, const std::string& file, IoMap* map, std:
 // plant also writes. sensors: bit n-1 for each input E n the plant writes.
 bool CheckIoMapAgainstPlant(const IoMap& map, uint32_t sensors, const std::string& plantName,
                             std::string* error);
+
+// The same for the plant of --plant (its index in the plant table).
+bool IoMapFitsPlant(const IoMap& map, int plant, std::string* error);

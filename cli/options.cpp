@@ -114,6 +114,11 @@ bool TakeModbus(const char* v, CliOptions* o, std::string* error) {
   return o->modbus.enabled = true;
 }
 
+bool TakeIo(const char* v, CliOptions* o, std::string*) {
+  o->ioPath = v;
+  return o->ioGiven = true;
+}
+
 bool TakeModbusMap(const char* v, CliOptions* o, std::string* error) {
   if (!ModbusMapByName(v, &o->modbus.map)) {
     *error = std::string("--modbus-map erwartet standard oder plant, nicht \"") + v + "\"";
@@ -160,6 +165,8 @@ const OptionRow OptionTable[] = {
      "--run, --test oder im Editor", TakeModbus},
     {"modbus-map", required_argument, CliMode::None, Editor | In(CliMode::Run) | In(CliMode::Test),
      "--run, --test oder im Editor", TakeModbusMap},
+    // Real devices need real time: the modes on simulated time refuse them.
+    {"io", required_argument, CliMode::None, Editor | In(CliMode::Run), "--run, --plant oder im Editor", TakeIo},
 };
 constexpr int OptionCount = sizeof OptionTable / sizeof OptionTable[0];
 static_assert(OptionCount <= 64, "CliOptions::given has a bit per row");
@@ -334,6 +341,7 @@ std::string UsageText() {
          "        kalvex --help | --version\n"
          "        kalvex --modbus [HOST:]PORT [--modbus-map standard|plant]\n"
          "                     [DATEI | --run ... | --test ...]\n"
+         "        kalvex --io ZUORDNUNG [DATEI | --plant ANLAGE DATEI | --run ...]\n"
          "\n"
          "Ohne Option öffnet kalvex die Programmdatei DATEI im Editor; kalvex -- DATEI\n"
          "öffnet eine Datei, deren Name mit \"-\" beginnt. Die Optionen brauchen kein\n"
@@ -365,6 +373,9 @@ std::string UsageText() {
          "              im Editor, mit --run und --test; die Steuerungszeit läuft dann in\n"
          "              Echtzeit, --run ohne --scans und --time bis SIGINT oder SIGTERM\n"
          "  --modbus-map standard|plant  die Belegung der Modbus-Adressen (siehe man kalvex)\n"
+         "  --io ZUORDNUNG  Ein- und Ausgänge auf Modbus-Kopplern (TCP oder RTU), wie die\n"
+         "              Zuordnungsdatei sie nennt (siehe man kalvex); im Editor, mit --plant\n"
+         "              und mit --run, dann in Echtzeit\n"
          "\n"
          "ZEIT ist eine Zahl mit Einheit: 250us, 600ms, 2.5s. Die Steuerungszeit ist\n"
          "simuliert: jeder Zyklus dauert --cycle, ein Zeitschritt 1/18,2 s davon.\n"

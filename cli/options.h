@@ -37,6 +37,8 @@ struct CliOptions {
   std::string vcdPath;
   ModbusSettings modbus;       // --modbus, --modbus-map
   bool modbusMapGiven = false;
+  bool ioGiven = false;        // --io: the map file of the I/O couplers
+  std::string ioPath;
   std::vector<std::string> operands;  // program file, then scenarios
 };
 

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "cli/command_line.h"
+#include "cli/io_map_file.h"
 #include "cli/options.h"
 #include "core/store.h"
+#include "couplers/coupler_links.h"
 #include "modbus/modbus_server.h"
 #include "platform/safe_text.h"
 #include "platform/session.h"
@@ -15,6 +17,21 @@
 
 namespace {
 void Rescue() { WriteRecoveryFile(); }
+
+// The map of --io is read, and every fault of it named, before the
+// terminal is taken or any device is opened; the devices themselves are
+// only connected when a run begins.
+bool ReadCouplerMap(const CliOptions& o) {
+  if (!o.ioGiven) return true;
+  IoMap map;
+  std::string error;
+  if (!ReadIoMapFile(o.ioPath, &map, &error) || !IoMapFitsPlant(map, o.plant, &error)) {
+    std::fprintf(stderr, "kalvex: %s\n", SafeText(error).c_str());
+    return false;
+  }
+  CouplersConfigure(map);
+  return true;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -26,6 +43,7 @@ int main(int argc, char** argv) {
     std::fputs(SafeText(message).c_str(), stderr);
     return 2;
   }
+  if (!ReadCouplerMap(o)) return 2;
   // The Modbus server starts before the terminal is taken, so that a port
   // that cannot be had is reported on the terminal as it is and nothing of
   // the screen appears.
