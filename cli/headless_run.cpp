@@ -1,10 +1,12 @@
 #include "cli/headless_run.h"
 
+#include "cli/coupler_report.h"
 #include "cli/modbus_pacing.h"
 #include "cli/vcd.h"
 #include "controller/engine.h"
 #include "core/process_image.h"
 #include "core/store.h"
+#include "couplers/coupler_links.h"
 #include "modbus/modbus_server.h"
 #include "runtime/runtime.h"
 
@@ -20,7 +22,8 @@ void MoveClock() { RuntimeClockAt(TicksAtMicros(ControllerMicros())); }
 // runtime's poll point meanwhile; their writes take effect in the scan.
 // The attachments (a plant) then do their part at the scan's start.
 void BeforeScan() {
-  if (ModbusServing() && PaceAndServeUntil(ControllerMicros())) InputsChanged();
+  if (PacedInRealTime() && PaceAndServeUntil(ControllerMicros())) InputsChanged();
+  ReportCouplerChanges();
 }
 
 // After each scan: the outputs the scan wrote, at the time it ended.
@@ -28,6 +31,8 @@ void AfterScan() {
   if (HeadlessRun.dump != nullptr) VcdSample(*HeadlessRun.dump, ControllerMicros());
 }
 }  // namespace
+
+bool PacedInRealTime() { return ModbusServing() || CouplersConfigured(); }
 
 uint32_t TicksAtMicros(uint64_t micros) {
   // 18.2065 ticks a second; micros is at most a few days, far from overflow.
@@ -50,7 +55,7 @@ void Begin(uint64_t cycleMicros, VcdDump* dump, bool decode) {
     RuntimeBegin();
   else
     RuntimeRestart();
-  if (ModbusServing()) BeginModbusPacing();
+  if (PacedInRealTime()) BeginModbusPacing();
   InputsChanged();
 }
 }  // namespace

@@ -40,5 +40,9 @@ void HeadlessScans(uint64_t count);
 // The inputs were changed from outside between two scans: the dump notes
 // them at the time they take effect, the start of the next scan.
 void InputsChanged();
+// An outside party takes part (a Modbus client, an I/O coupler): each scan
+// waits for the real clock to reach its controller time, so that the
+// controller runs at the speed of the world around it.
+bool PacedInRealTime();
 // The DOS tick count at a controller time: floor(micros × 18.2065 / 10^6).
 uint32_t TicksAtMicros(uint64_t micros);

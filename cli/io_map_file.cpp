@@ -325,7 +325,7 @@ bool ReadIoMapFile(const std::string& path, IoMap* map, std::string* error) {
 
 bool CheckIoMapAgainstPlant(const IoMap& map, uint32_t sensors, const std::string& plantName, std::string* error) {
   for (int n = 1; n <= IoCount; ++n)
-    if ((sensors & (1u << (n - 1))) && map.input[n].device >= 0) {
+    if ((sensors & (1u << n)) && map.input[n].device >= 0) {
       *error = map.file + ":" + std::to_string(map.input[n].line) + ": E" + std::to_string(n) +
                " gehört der Anlage " + plantName;
       return false;

@@ -19,7 +19,7 @@ bool ReadIoMapFile(const std::string& path, IoMap* map, std::string* error);
 bool ParseIoMap(std::string_view text, const std::string& file, IoMap* map, std::string* error);
 
 // A fault of the map against the rest of the command line: an element a
-// plant also writes. sensors: bit n-1 for each input E n the plant writes.
+// plant also writes. sensors: bit n for each input E n the plant writes.
 bool CheckIoMapAgainstPlant(const IoMap& map, uint32_t sensors, const std::string& plantName,
                             std::string* error);
 

@@ -11,11 +11,12 @@
 #include "platform/stop_signals.h"
 #include "runtime/commands.h"
 #include "runtime/plant_run.h"
+#include "runtime/runtime.h"
 
 // The inputs of --set are on from the first scan; the run lasts one scan
-// unless --scans or --time says otherwise. With a Modbus server and
-// neither, it lasts until SIGINT or SIGTERM and then reports as after
-// any other run.
+// unless --scans or --time says otherwise. With a Modbus server or I/O
+// couplers and neither, it lasts until SIGINT or SIGTERM and then reports
+// as after any other run.
 int RunMode(const CliOptions& o) {
   const std::string& path = o.operands[0];
   if (!LoadRunnableProgram(path)) return ExitFault;
@@ -31,12 +32,14 @@ int RunMode(const CliOptions& o) {
   InputsChanged();
   if (o.timeGiven) {
     HeadlessRunUntil(o.timeMicros);
-  } else if (o.scansGiven || !ModbusServing()) {
+  } else if (o.scansGiven || !PacedInRealTime()) {
     HeadlessScans(o.scansGiven ? o.scans : 1);
   } else {
     PlatCatchStopSignals();
     while (!PlatStopRequested()) HeadlessScan();
   }
+  // The devices' outputs back to 0, as the run screen leaves them.
+  RuntimeEnd();
   if (!VcdClose(vcd, ControllerMicros())) {
     Err(o.vcdPath + ": nicht vollständig geschrieben\n");
     return ExitFault;

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -41,8 +42,8 @@ struct Link {
   std::condition_variable wake;
   bool stop = false;                   // under mutex
   std::string reason;                  // under mutex
-  std::atomic<uint32_t> inputs{0};     // bit n-1: E n as last read
-  std::atomic<uint32_t> wanted{0};     // bit n-1: A n as the program has it
+  std::atomic<uint32_t> inputs{0};     // bit n: E n as last read
+  std::atomic<uint32_t> wanted{0};     // bit n: A n as the program has it
   std::atomic<uint8_t> state{0};
   std::atomic<int64_t> downSince{0};   // Clock ticks, valid while Unreachable
 };
@@ -87,8 +88,8 @@ Plan MakePlan(int device) {
   AddRuns(&p.writes, IoTable::Coils, Map.output, device, false);
   AddRuns(&p.writes, IoTable::HoldingRegisters, Map.output, device, true);
   for (int n = 1; n <= IoCount; ++n) {
-    if (Map.input[n].device == device) p.inputMask |= 1u << (n - 1);
-    if (Map.output[n].device == device) p.outputMask |= 1u << (n - 1);
+    if (Map.input[n].device == device) p.inputMask |= 1u << n;
+    if (Map.output[n].device == device) p.outputMask |= 1u << n;
   }
   return p;
 }
@@ -141,14 +142,14 @@ bool ReadInputs(modbus_t* ctx, const Plan& p, uint32_t* bits) {
       return false;
     }
     for (int i = 0; i < r.count; ++i)
-      if (buffer[i] != 0) v |= 1u << (r.element[static_cast<size_t>(i)] - 1);
+      if (buffer[i] != 0) v |= 1u << r.element[static_cast<size_t>(i)];
   }
   *bits = v;
   return true;
 }
 
 bool WriteOutputs(modbus_t* ctx, const Plan& p, uint32_t outputs) {
-  auto on = [&](uint8_t element) { return element != 0 && (outputs & (1u << (element - 1))) != 0; };
+  auto on = [&](uint8_t element) { return element != 0 && (outputs & (1u << element)) != 0; };
   for (const Run& r : p.writes) {
     int done;
     if (r.table == IoTable::Coils) {
@@ -269,10 +270,23 @@ void Serve(int device) {
 
 void CouplersConfigure(const IoMap& map) {
   Map = map;
+  if (!Configured) std::atexit([] {
+      // The threads of the last run finish their writes of 0 before the
+      // program ends.
+      CouplersStop();
+      CouplersJoin();
+    });
   Configured = true;
 }
 
 bool CouplersConfigured() { return Configured; }
+
+void CouplersUnconfigure() {
+  CouplersStop();
+  CouplersJoin();
+  Map = IoMap{};
+  Configured = false;
+}
 const IoMap& CouplerMap() { return Map; }
 
 void CouplersJoin() {

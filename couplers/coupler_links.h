@@ -15,6 +15,9 @@ enum class CouplerState : uint8_t { Connecting, Connected, Unreachable };
 // Once, before the first run: the map every later run uses.
 void CouplersConfigure(const IoMap& map);
 bool CouplersConfigured();
+// No map any more (a test that configured one leaves none behind): the
+// threads of a run are stopped and waited for first.
+void CouplersUnconfigure();
 const IoMap& CouplerMap();
 
 // Run start: every device is connected afresh (threads of a run before
@@ -26,11 +29,11 @@ void CouplersStop();
 // Waits for the threads of the last run (at the end of the program).
 void CouplersJoin();
 
-// The inputs as the devices last gave them, bit n-1 for E n; only the
+// The inputs as the devices last gave them, bit n for E n; only the
 // bits of *applied (mapped inputs of devices that answer, or of all
 // devices under "on-error zero") are meant to reach the image.
 uint32_t CouplerInputs(uint32_t* applied);
-// The outputs the program wants, bit n-1 for A n; changed ones go out
+// The outputs the program wants, bit n for A n; changed ones go out
 // at once.
 void CouplerSetOutputs(uint32_t outputs);
 

@@ -57,6 +57,7 @@ struct IoMap {
   IoPoint output[IoCount + 1];  // index 1..26: A1..A26
 };
 
-// Bit n-1 set for every input E n (or output A n) the map gives a device.
+// Bit n set for every input E n (or output A n) the map gives a device,
+// as the run counts its inputs and outputs.
 uint32_t MappedInputs(const IoMap& map);
 uint32_t MappedOutputs(const IoMap& map);

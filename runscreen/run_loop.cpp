@@ -5,6 +5,7 @@
 #include "core/process_image.h"
 #include "platform/clock.h"
 #include "platform/pace.h"
+#include "runscreen/coupler_line.h"
 #include "runscreen/modbus_run.h"
 #include "runscreen/plant_screen.h"
 #include "runscreen/run_screen.h"
@@ -65,6 +66,7 @@ void RedrawRunScreen(uint64_t nowMicros, bool scanEnded) {
   PlantRedraw(frame);
   WatchRedraw(scanEnded);
   if (ModbusMarkChanged()) DrawModbusMark();
+  if (frame) RefreshCouplerLine(nowMicros);
 }
 
 // The user's key and click first, then whatever the attachments serve

@@ -7,6 +7,7 @@
 #include "runtime/commands.h"
 #include "runtime/plant_run.h"
 #include "runtime/run_view.h"
+#include "runscreen/coupler_line.h"
 #include "runscreen/modbus_run.h"
 #include "runscreen/timer_panel.h"
 #include "ui/input.h"
@@ -108,6 +109,7 @@ void DrawRunScreen() {
   Rule(20, 202);
   ScrWriteText(3, 21, OffAttribute, "                              Ausgänge"_cp);
   DrawModbusMark();
+  DrawCouplerLine();
 }
 
 void DrawInputArrow() { Cell(InputPointer + 5, InputArrowRow, 24, OffAttribute); }

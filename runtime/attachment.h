@@ -6,7 +6,8 @@
 //
 // The order of the rows is the precedence of the writers of an input: the
 // user's key or click (a command, served at the poll point before the
-// step), then the port, then a Modbus client, then a plant, then a force.
+// step), then the port, then a Modbus client, then an I/O coupler, then a
+// plant, then a force.
 // Every row that writes an input in a step writes it after the rows above
 // it, so the later row's value is the one the line sees.
 #pragma once

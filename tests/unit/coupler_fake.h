@@ -5,7 +5,6 @@
 // exception, to stay silent, or to go away and come back.
 #pragma once
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <modbus.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -30,25 +29,25 @@ enum class Behaviour : int { Answer, Exception, Silent };
 class FakeCoupler {
  public:
   // Modbus TCP on 127.0.0.1, a port the system chooses.
-  void StartTcp() {
+  bool StartTcp() {
     ctx_ = modbus_new_tcp("127.0.0.1", 0);
-    ASSERT_NE(ctx_, nullptr);
+    if (ctx_ == nullptr) return false;
     listen_ = modbus_tcp_listen(ctx_, 4);
-    ASSERT_GE(listen_, 0) << modbus_strerror(errno);
+    if (listen_ < 0) return false;
     sockaddr_in a{};
     socklen_t len = sizeof a;
     getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
     port_ = ntohs(a.sin_port);
-    Begin();
+    return Begin();
   }
   // Modbus RTU on a serial path, as unit `unit`.
-  void StartRtu(const std::string& path, int baud, char parity, int unit) {
+  bool StartRtu(const std::string& path, int baud, char parity, int unit) {
     ctx_ = modbus_new_rtu(path.c_str(), baud, parity, 8, 1);
-    ASSERT_NE(ctx_, nullptr);
+    if (ctx_ == nullptr) return false;
     modbus_set_slave(ctx_, unit);
-    ASSERT_EQ(modbus_connect(ctx_), 0) << modbus_strerror(errno);
+    if (modbus_connect(ctx_) != 0) return false;
     rtu_ = true;
-    Begin();
+    return Begin();
   }
   ~FakeCoupler() { Stop(); }
 
@@ -96,10 +95,11 @@ class FakeCoupler {
   int Connections() const { return connections_; }
 
  private:
-  void Begin() {
+  bool Begin() {
     tables_ = modbus_mapping_new(512, 512, 512, 512);
-    ASSERT_NE(tables_, nullptr);
+    if (tables_ == nullptr) return false;
     thread_ = std::thread([this] { Serve(); });
+    return true;
   }
 
   // One request from the connection, answered as told.

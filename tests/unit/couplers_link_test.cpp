@@ -40,26 +40,26 @@ class CouplerLinks : public ::testing::Test {
 
 TEST_F(CouplerLinks, InputsFromDiscreteInputsAndCoilsOutputsToCoilsAndRegisters) {
   FakeCoupler dev;
-  dev.StartTcp();
+  ASSERT_TRUE(dev.StartTcp());
   Configure(Tcp(dev) + "poll 2ms\nE1-E3 panel di 10\nE4 panel coil 7\nA1-A2 panel coil 0\nA3-A20 panel reg 5\n");
   dev.SetDiscreteInput(11, true);
   dev.SetCoil(7, true);
   CouplersStart();
   ASSERT_TRUE(Eventually([] { return CouplerDeviceStatus(0).state == CouplerState::Connected; }));
-  EXPECT_TRUE(Eventually([] { return Inputs() == 0b1010u; })) << Inputs();
+  EXPECT_TRUE(Eventually([] { return Inputs() == 0b10100u; })) << Inputs();
   uint32_t applied;
   CouplerInputs(&applied);
-  EXPECT_EQ(applied, 0b1111u);
+  EXPECT_EQ(applied, 0b11110u);
 
   // A2, A3 (bit 0 of register 5), A18 (bit 15) and A19 (bit 0 of register 6).
-  CouplerSetOutputs((1u << 1) | (1u << 2) | (1u << 17) | (1u << 18));
+  CouplerSetOutputs((1u << 2) | (1u << 3) | (1u << 18) | (1u << 19));
   EXPECT_TRUE(Eventually([&] { return dev.Coil(1) && dev.Register(5) == 0x8001 && dev.Register(6) == 1; }));
   EXPECT_FALSE(dev.Coil(0));
   EXPECT_EQ(CouplerStatusText(0), "E/A panel: verbunden");
 
   dev.SetDiscreteInput(11, false);
   dev.SetDiscreteInput(10, true);
-  EXPECT_TRUE(Eventually([] { return Inputs() == 0b1001u; })) << Inputs();
+  EXPECT_TRUE(Eventually([] { return Inputs() == 0b10010u; })) << Inputs();
 
   // Function codes: 2 (discrete inputs), 1 (coils), 15 (coils), 16 (registers).
   std::vector<int> f = dev.Functions();
@@ -76,12 +76,12 @@ TEST_F(CouplerLinks, InputsFromDiscreteInputsAndCoilsOutputsToCoilsAndRegisters)
 
 TEST_F(CouplerLinks, ADeviceThatStopsAnsweringIsNamedReadsZeroAndGetsEveryOutputWhenItIsBack) {
   FakeCoupler dev;
-  dev.StartTcp();
+  ASSERT_TRUE(dev.StartTcp());
   Configure(Tcp(dev, "rack") + "poll 2ms\ntimeout 50ms\nE1 rack di 0\nA1-A2 rack coil 0\n");
   dev.SetDiscreteInput(0, true);
   CouplersStart();
-  ASSERT_TRUE(Eventually([] { return Inputs() == 1u; }));
-  CouplerSetOutputs(0b11);
+  ASSERT_TRUE(Eventually([] { return Inputs() == 2u; }));
+  CouplerSetOutputs(0b110);
   ASSERT_TRUE(Eventually([&] { return dev.Coil(0) && dev.Coil(1); }));
 
   dev.Behave(Behaviour::Silent);
@@ -97,35 +97,35 @@ TEST_F(CouplerLinks, ADeviceThatStopsAnsweringIsNamedReadsZeroAndGetsEveryOutput
   dev.Behave(Behaviour::Answer);
   EXPECT_TRUE(Eventually([] { return CouplerDeviceStatus(0).state == CouplerState::Connected; }));
   EXPECT_TRUE(Eventually([&] { return dev.Coil(0) && dev.Coil(1); }));
-  EXPECT_TRUE(Eventually([] { return Inputs() == 1u; }));
+  EXPECT_TRUE(Eventually([] { return Inputs() == 2u; }));
   EXPECT_GE(dev.Connections(), 2);
 }
 
 TEST_F(CouplerLinks, HoldKeepsTheLastInputsAndExceptionsCountAsNoAnswer) {
   FakeCoupler dev;
-  dev.StartTcp();
+  ASSERT_TRUE(dev.StartTcp());
   Configure(Tcp(dev) + "poll 2ms\ntimeout 50ms\non-error hold\nE2 panel coil 3\n");
   dev.SetCoil(3, true);
   CouplersStart();
-  ASSERT_TRUE(Eventually([] { return Inputs() == 2u; }));
+  ASSERT_TRUE(Eventually([] { return Inputs() == 4u; }));
   dev.Behave(Behaviour::Exception);
   EXPECT_TRUE(Eventually([] { return CouplerDeviceStatus(0).state == CouplerState::Unreachable; }));
   EXPECT_EQ(CouplerDeviceStatus(0).reason, "Ausnahme 02 (Adresse unbekannt)");
-  EXPECT_EQ(Inputs(), 2u);
+  EXPECT_EQ(Inputs(), 4u);
 }
 
 TEST_F(CouplerLinks, NobodyListeningIsNamedAndCostsTheScanNothing) {
   uint16_t freePort;
   {
     FakeCoupler probe;
-    probe.StartTcp();
+    ASSERT_TRUE(probe.StartTcp());
     freePort = probe.Port();
   }
   Configure("device dead tcp 127.0.0.1:" + std::to_string(freePort) + " unit 1\nE1 dead di 0\nA1 dead coil 0\n");
   CouplersStart();
   EXPECT_TRUE(Eventually([] { return CouplerDeviceStatus(0).state == CouplerState::Unreachable; }));
   EXPECT_EQ(CouplerDeviceStatus(0).reason, "Verbindung abgewiesen");
-  CouplerSetOutputs(1);
+  CouplerSetOutputs(2);
   EXPECT_EQ(Inputs(), 0u);
 }
 
@@ -137,14 +137,14 @@ TEST_F(CouplerLinks, AnRtuBoardOnASerialLineInBothParities) {
       coupler_test::SerialPair line(dir);
       ASSERT_TRUE(line.Ready());
       FakeCoupler board;
-      board.StartRtu(line.B(), 19200, parity, 7);
+      ASSERT_TRUE(board.StartRtu(line.B(), 19200, parity, 7));
       Configure("device board rtu " + line.A() + " 19200 8" + std::string(1, parity) +
                 "1 unit 7\npoll 5ms\nE1-E8 board di 0\nA1-A8 board coil 0\n");
       board.SetDiscreteInput(2, true);
       board.SetDiscreteInput(7, true);
       CouplersStart();
-      EXPECT_TRUE(Eventually([] { return Inputs() == 0b10000100u; })) << parity << " " << Inputs();
-      CouplerSetOutputs(0b01000001u);
+      EXPECT_TRUE(Eventually([] { return Inputs() == 0b100001000u; })) << parity << " " << Inputs();
+      CouplerSetOutputs(0b010000010u);
       EXPECT_TRUE(Eventually([&] { return board.Coil(0) && board.Coil(6); })) << parity;
       EXPECT_FALSE(board.Coil(1));
       CouplersStop();

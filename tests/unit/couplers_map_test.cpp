@@ -53,8 +53,8 @@ TEST(IoMapFile, AGoodFileMapsEveryRangeInOrderFromItsAddress) {
   EXPECT_EQ(m.output[24].bit, 15);
   EXPECT_EQ(m.output[25].address, 41);
   EXPECT_EQ(m.output[25].bit, 0);
-  EXPECT_EQ(MappedInputs(m), 0x1FFu);
-  EXPECT_EQ(MappedOutputs(m), (1u << 26) - 1);
+  EXPECT_EQ(MappedInputs(m), 0x1FFu << 1);
+  EXPECT_EQ(MappedOutputs(m), ((1u << 26) - 1) << 1);
 }
 
 TEST(IoMapFile, DefaultsAreTenMillisecondsTwoHundredAndZero) {
@@ -151,8 +151,8 @@ TEST(IoMapFile, ASerialPathMustBeATerminal) {
 TEST(IoMapFile, APlantsSensorsCannotAlsoComeFromADevice) {
   IoMap m = Parse("device a tcp 127.0.0.1:502 unit 1\nE1-E3 a di 0\nE5 a di 9\n");
   std::string error;
-  EXPECT_TRUE(CheckIoMapAgainstPlant(m, 0b10000u << 1, "Tank", &error)) << error;  // E6 only
-  EXPECT_FALSE(CheckIoMapAgainstPlant(m, 0b11000u, "Tor", &error));                 // E4, E5
+  EXPECT_TRUE(CheckIoMapAgainstPlant(m, 1u << 6, "Tank", &error)) << error;       // E6 only
+  EXPECT_FALSE(CheckIoMapAgainstPlant(m, (1u << 4) | (1u << 5), "Tor", &error));  // E4, E5
   EXPECT_EQ(error, "k.map:3: E5 gehört der Anlage Tor");
 }
 

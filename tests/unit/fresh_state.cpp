@@ -9,6 +9,7 @@
 #include "core/fresh_program.h"
 #include "core/globals.h"
 #include "core/process_image.h"
+#include "couplers/coupler_links.h"
 #include "files/program_file.h"
 #include "help/help_state.h"
 #include "lang/checker.h"
@@ -35,8 +36,10 @@ void FreshState() {
   KbdReset();
   MouseReset();
 
-  // No Modbus server is left listening by the test before.
+  // No Modbus server is left listening by the test before, and no coupler
+  // map is left configured.
   ModbusStop();
+  CouplersUnconfigure();
 
   // The program and the controller.
   FreshProgram();

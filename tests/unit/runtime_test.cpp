@@ -6,7 +6,9 @@
 #include <string>
 #include <thread>
 
+#include "cli/io_map_file.h"
 #include "controller/controller_clock.h"
+#include "couplers/coupler_links.h"
 #include "core/globals.h"
 #include "platform/parport.h"
 #include "plants/plant.h"
@@ -17,6 +19,7 @@
 #include "runtime/port_io.h"
 #include "runtime/run_view.h"
 #include "runtime/runtime.h"
+#include "tests/unit/coupler_fake.h"
 #include "tests/unit/modbus_support.h"
 #include "tests/unit/sim_support.h"
 
@@ -30,13 +33,14 @@ void Scan() {
 
 // The writers of an input, in the order of the attachment table; the
 // user's key comes first, at the poll point before the scan.
-enum class Writer { Key, Port, Modbus, Plant, Force };
+enum class Writer { Key, Port, Modbus, Coupler, Plant, Force };
 
 const char* Name(Writer w) {
   switch (w) {
     case Writer::Key: return "key";
     case Writer::Port: return "port";
     case Writer::Modbus: return "modbus";
+    case Writer::Coupler: return "coupler";
     case Writer::Plant: return "plant";
     case Writer::Force: return "force";
   }
@@ -65,6 +69,19 @@ void ClientWrites(uint8_t v) {
   t.join();
 }
 
+// The simulated coupler whose discrete input 0 is E5.
+coupler_test::FakeCoupler* device = nullptr;
+
+// The coupler's input to v: its thread reads it in its next poll, the next
+// scan takes it.
+void DeviceSwitches(uint8_t v) {
+  device->SetDiscreteInput(0, v == 1);
+  EXPECT_TRUE(coupler_test::Eventually([&] {
+    uint32_t applied;
+    return ((CouplerInputs(&applied) >> Input) & 1u) == v;
+  }));
+}
+
 // Each writer puts value v on E5 in its place: the key and the client at
 // the poll point, the port through its status lines, the plant by itself
 // at the scan's start, the force by F9 (once: 1, twice: 0).
@@ -73,6 +90,7 @@ void Prepare(Writer w, uint8_t v) {
     case Writer::Key: RuntimeSetInput(Input, v); break;
     case Writer::Port: ParFake.status = StatusDecodeTable[v == 1 ? 1u << (Input - 1) : 0]; break;
     case Writer::Modbus: ClientWrites(v); break;
+    case Writer::Coupler: DeviceSwitches(v); break;
     case Writer::Plant: break;
     case Writer::Force:
       RuntimeCycleForce(false, Input);
@@ -101,14 +119,28 @@ class Precedence : public ::testing::TestWithParam<Pair> {
 
 TEST_P(Precedence, TheLaterRowWins) {
   const Pair p = GetParam();
-  bool uses[5] = {};
+  bool uses[6] = {};
   uses[static_cast<int>(p.earlier)] = uses[static_cast<int>(p.later)] = true;
   LoadProgram({"U E 5", "= M 1", "PE"});
   if (uses[static_cast<int>(Writer::Port)]) PortOn = 1;
   if (uses[static_cast<int>(Writer::Modbus)]) modbus_test::StartServer(ModbusMapKind::Plant);
+  coupler_test::FakeCoupler dev;
+  if (uses[static_cast<int>(Writer::Coupler)]) {
+    ASSERT_TRUE(dev.StartTcp());
+    device = &dev;
+    IoMap map;
+    std::string error;
+    ASSERT_TRUE(ParseIoMap("device d tcp 127.0.0.1:" + std::to_string(dev.Port()) + " unit 1\npoll 1ms\nE5 d di 0\n",
+                           "t.map", &map, &error))
+        << error;
+    CouplersConfigure(map);
+  }
   if (uses[static_cast<int>(Writer::Plant)]) ShownPlant = static_cast<uint8_t>(PlantByName("Tor") + 1);
   RuntimeClockStart(0);
   RuntimeBegin();
+  if (uses[static_cast<int>(Writer::Coupler)]) {
+    ASSERT_TRUE(coupler_test::Eventually([] { return CouplerDeviceStatus(0).state == CouplerState::Connected; }));
+  }
   Scan();
   // The later writer's value is the other one than the earlier's; the
   // plant's is fixed.
@@ -119,6 +151,9 @@ TEST_P(Precedence, TheLaterRowWins) {
   // What the line saw: a client's write stands over the port's reading for
   // the step after the poll point, the port reads its lines again later.
   EXPECT_EQ(ProcessImage.Flag[1], later) << Name(p.earlier) << " before " << Name(p.later);
+  RuntimeEnd();
+  CouplersUnconfigure();
+  device = nullptr;
 }
 
 std::string PairName(const ::testing::TestParamInfo<Pair>& info) {
@@ -128,14 +163,17 @@ std::string PairName(const ::testing::TestParamInfo<Pair>& info) {
 INSTANTIATE_TEST_SUITE_P(EveryPair, Precedence,
                          ::testing::Values(Pair{Writer::Key, Writer::Port}, Pair{Writer::Key, Writer::Modbus},
                                            Pair{Writer::Key, Writer::Plant}, Pair{Writer::Key, Writer::Force},
-                                           Pair{Writer::Port, Writer::Modbus}, Pair{Writer::Port, Writer::Plant},
-                                           Pair{Writer::Port, Writer::Force}, Pair{Writer::Modbus, Writer::Plant},
-                                           Pair{Writer::Modbus, Writer::Force}, Pair{Writer::Plant, Writer::Force}),
+                                           Pair{Writer::Key, Writer::Coupler}, Pair{Writer::Port, Writer::Modbus},
+                                           Pair{Writer::Port, Writer::Coupler}, Pair{Writer::Port, Writer::Plant},
+                                           Pair{Writer::Port, Writer::Force}, Pair{Writer::Modbus, Writer::Coupler},
+                                           Pair{Writer::Modbus, Writer::Plant}, Pair{Writer::Modbus, Writer::Force},
+                                           Pair{Writer::Coupler, Writer::Plant}, Pair{Writer::Coupler, Writer::Force},
+                                           Pair{Writer::Plant, Writer::Force}),
                          PairName);
 
 TEST(AttachmentTable, RowsStandInTheOrderOfPrecedence) {
-  const char* order[] = {"port", "modbus", "plant", "force", "notes"};
-  ASSERT_EQ(AttachmentCount, 5);
+  const char* order[] = {"port", "modbus", "couplers", "plant", "force", "notes"};
+  ASSERT_EQ(AttachmentCount, 6);
   for (int i = 0; i < AttachmentCount; ++i) EXPECT_STREQ(AttachmentTable[i]->name, order[i]);
 }
 
