@@ -144,6 +144,7 @@ std::string Summary(const CliOptions& o) {
   if (o.vcdGiven) s += " vcd=" + o.vcdPath;
   if (o.modbus.enabled) s += " modbus=" + o.modbus.host + ":" + std::to_string(o.modbus.port);
   s += " map=" + std::to_string(static_cast<int>(o.modbus.map));
+  if (o.ioGiven) s += " io=" + o.ioPath;
   for (const std::string& f : o.operands) s += " [" + f + "]";
   return s;
 }
@@ -177,6 +178,7 @@ const OptionCase OptionCases[] = {
     {"hints", nullptr, {"--check", "P.KVX"}},
     {"modbus", "127.0.0.1:1502", {"--run", "P.KVX"}},
     {"modbus-map", "plant", {"--modbus", "0", "P.KVX"}},
+    {"io", "k.map", {"--run", "P.KVX"}},
 };
 }  // namespace
 
