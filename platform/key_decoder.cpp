@@ -521,7 +521,13 @@ void DecodeWork(KeyDecoder& d, const uint8_t* w, size_t n, KeyQueue& keys, Mouse
           continue;
         }
         goto keep_tail;
-      case TokenKind::Key: KeyQueuePush(keys, t.key); break;
+      case TokenKind::Key:
+        // A key typed while a button is reported held ends the hold: a
+        // release lost on the way (the terminal lost the focus meanwhile)
+        // would otherwise leave the keyboard unread until the next click.
+        if (mouse.last.left || mouse.last.right) MouseQueuePush(mouse, {mouse.last.x, mouse.last.y, false, false});
+        KeyQueuePush(keys, t.key);
+        break;
       case TokenKind::Mouse: ApplyMouse(t.mouse, d.screenHidden, mouse); break;
       case TokenKind::Drop: break;
       case TokenKind::StringStart: d.mode = DecoderMode::String; break;

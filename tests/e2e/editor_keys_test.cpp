@@ -134,17 +134,19 @@ TEST(EditorMouse, ClicksPlaceTheCursor) {
 }
 
 // A button held down outside the menu area and the titles ends every pass
-// early: typed keys wait until it is released, then arrive in order.
-TEST(EditorMouse, HeldButtonOutsideHoldsTheKeys) {
+// early; a typed key ends the hold as a release would (a release the
+// terminal lost must not jam the editor), and the keys arrive in order. The
+// release that comes after changes nothing.
+TEST(EditorMouse, HeldButtonOutsideEndsWithTheFirstKey) {
   Terminal t;
   StartKalvex(t);
   t.MousePress(400, 120);
   t.Type("AB");
-  EXPECT_FALSE(t.WaitForText(1, 2, "A", 300));
-  EXPECT_EQ(t.At(1, 24).ch, ' ');
-  t.MouseRelease(400, 120);
   ASSERT_TRUE(t.WaitForText(1, 2, Padded("AB")));
   ASSERT_TRUE(t.WaitForText(2, 23, "   1: 3"));
+  t.MouseRelease(400, 120);
+  t.Type("C");
+  ASSERT_TRUE(t.WaitForText(1, 2, Padded("ABC")));
   EXPECT_TRUE(t.WaitUntil([&] { return t.At(1, 24).ch == 15; }));
 }
 

@@ -31,6 +31,22 @@ TEST(TerminalInput, KeysPilingUpUnderAHeldButtonNeverJamTheEditor) {
   EXPECT_EQ(t.ExitCode(), 0);
 }
 
+// A release lost on the way (the terminal lost the focus with the button
+// down) must not leave the editor deaf: the next key ends the hold, and the
+// keys after it and Alt-E work.
+TEST(TerminalInput, KeysAfterALostReleaseAreTyped) {
+  Terminal t;
+  StartEditor(t);
+  t.MousePress(Terminal::PixelOfColumn(40), Terminal::PixelOfRow(10));
+  t.Type("UE1");
+  ASSERT_TRUE(t.WaitForText(1, 2, "UE1")) << t.Picture();
+  t.Alt('e');
+  ASSERT_TRUE(t.WaitForTextAnywhere("Datei speichern")) << t.Picture();
+  t.Type("n");
+  ASSERT_TRUE(t.WaitExit());
+  EXPECT_EQ(t.ExitCode(), 0);
+}
+
 // A mouse report with a negative column is no report; none of its bytes
 // may reach the program line.
 TEST(TerminalInput, MalformedSequenceIsDroppedWhole) {

@@ -331,6 +331,44 @@ TEST_F(MouseDecoderTest, RightButtonAndHeldState) {
   EXPECT_FALSE(Poll().right);
 }
 
+// A release lost on the way (the terminal lost the focus) must not leave
+// the program waiting for it: the next key ends the hold where the pointer
+// is, and the key comes after that release.
+TEST_F(MouseDecoderTest, AKeyTypedWhileAButtonIsHeldEndsTheHold) {
+  struct Case {
+    const char* name;
+    std::string press;
+    std::string key;
+  } cases[] = {
+      {"left, a letter", "\x1b[<0;5;6M", "a"},
+      {"right, Alt-E", "\x1b[<2;5;6M", "\x1b" "e"},
+      {"left dragged, then F2", "\x1b[<0;1;1M\x1b[<32;5;6M", "\x1bOQ"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    now = {0, 0, false, false};
+    Feed(c.press);
+    MouseReport held = Poll();
+    EXPECT_TRUE(held.left || held.right) << c.name;
+    while (now.x != 32 && mice.count > 0) Poll();  // to the end of a drag
+    Feed(c.key);
+    MouseReport after = Poll();
+    EXPECT_FALSE(after.left || after.right) << c.name;
+    EXPECT_EQ(after.x, 32) << c.name;
+    EXPECT_EQ(after.y, 40) << c.name;
+    EXPECT_EQ(keys.count, 1) << c.name;
+  }
+  // Press and key in one read: the press is seen first, then the release.
+  SetUp();
+  now = {0, 0, false, false};
+  Feed("\x1b[<0;5;6Mx");
+  EXPECT_TRUE(Poll().left);
+  EXPECT_FALSE(Poll().left);
+  // A key with no button held leaves the mouse alone.
+  Feed("y");
+  EXPECT_EQ(mice.count, 0);
+}
+
 TEST_F(MouseDecoderTest, MalformedReportNeitherMovesNorPresses) {
   Feed("\x1b[<0;-5;5M\x1b[<0;7;-2M");
   MouseReport r = Poll();
