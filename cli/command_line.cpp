@@ -19,6 +19,8 @@ int Dispatch(const CliOptions& o) {
       return TableMode(o);
     case CliMode::Test:
       return TestMode(o);
+    case CliMode::Diagram:
+      return DiagramMode(o);
     case CliMode::Help:
       Out(UsageText());
       return ExitRight;

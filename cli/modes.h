@@ -13,3 +13,4 @@ int ListMode(const CliOptions& o);
 int RunMode(const CliOptions& o);
 int TableMode(const CliOptions& o);
 int TestMode(const CliOptions& o);
+int DiagramMode(const CliOptions& o);

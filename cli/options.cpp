@@ -94,6 +94,22 @@ bool TakeCycle(const char* v, CliOptions* o, std::string* error) {
   return o->cycleGiven = true;
 }
 
+bool TakeView(int view, CliOptions* o, std::string* error) {
+  if (o->diagramView != 0 && o->diagramView != view) {
+    *error = "--kop und --fup schließen einander aus";
+    return false;
+  }
+  o->diagramView = view;
+  return true;
+}
+bool TakeKop(const char*, CliOptions* o, std::string* error) { return TakeView(1, o, error); }
+bool TakeFup(const char*, CliOptions* o, std::string* error) { return TakeView(2, o, error); }
+
+bool TakeSvg(const char* v, CliOptions* o, std::string*) {
+  o->svgPath = v;
+  return o->svgGiven = true;
+}
+
 bool TakeVcd(const char* v, CliOptions* o, std::string*) {
   o->vcdPath = v;
   return o->vcdGiven = true;
@@ -149,7 +165,8 @@ const OptionRow OptionTable[] = {
     {"test", no_argument, CliMode::Test, 0, nullptr, nullptr},
     {"help", no_argument, CliMode::Help, 0, nullptr, nullptr},
     {"version", no_argument, CliMode::Version, 0, nullptr, nullptr},
-    {"json", no_argument, CliMode::None, In(CliMode::Check) | In(CliMode::Run) | In(CliMode::Test), nullptr, TakeJson},
+    {"json", no_argument, CliMode::None,
+     In(CliMode::Check) | In(CliMode::Run) | In(CliMode::Test) | In(CliMode::Diagram), nullptr, TakeJson},
     {"csv", no_argument, CliMode::None, In(CliMode::Table), nullptr, TakeCsv},
     {"flags", no_argument, CliMode::None, In(CliMode::Table), nullptr, TakeFlags},
     {"heading", required_argument, CliMode::None, In(CliMode::List), nullptr, TakeHeading},
@@ -167,6 +184,10 @@ const OptionRow OptionTable[] = {
      "--run, --test oder im Editor", TakeModbusMap},
     // Real devices need real time: the modes on simulated time refuse them.
     {"io", required_argument, CliMode::None, Editor | In(CliMode::Run), "--run, --plant oder im Editor", TakeIo},
+    {"diagram", no_argument, CliMode::Diagram, 0, nullptr, nullptr},
+    {"kop", no_argument, CliMode::None, In(CliMode::Diagram), nullptr, TakeKop},
+    {"fup", no_argument, CliMode::None, In(CliMode::Diagram), nullptr, TakeFup},
+    {"svg", required_argument, CliMode::None, In(CliMode::Diagram), nullptr, TakeSvg},
 };
 constexpr int OptionCount = sizeof OptionTable / sizeof OptionTable[0];
 static_assert(OptionCount <= 64, "CliOptions::given has a bit per row");
@@ -304,6 +325,10 @@ bool Parse(int argc, char** argv, CliOptions* o, std::string* error, bool* withU
     return false;
   }
   if (o->mode != CliMode::Help && o->mode != CliMode::Version && !ValidForMode(*o, error)) return false;
+  if (o->svgGiven && o->json) {
+    *error = "--svg und --json schließen einander aus";
+    return false;
+  }
   if (o->modbusMapGiven && !o->modbus.enabled) {
     *error = "--modbus-map gilt nur zusammen mit --modbus";
     return false;
@@ -338,6 +363,7 @@ std::string UsageText() {
          "                     [--vcd VCD] [--plant ANLAGE] DATEI\n"
          "        kalvex --table [--flags] [--csv] [--scans N | --time ZEIT] [--cycle ZEIT] DATEI\n"
          "        kalvex --test [--cycle ZEIT] [--json] [--vcd VCD] [--plant ANLAGE] DATEI SZENARIO...\n"
+         "        kalvex --diagram [--kop | --fup] [--json | --svg SVG] DATEI\n"
          "        kalvex --help | --version\n"
          "        kalvex --modbus [HOST:]PORT [--modbus-map standard|plant]\n"
          "                     [DATEI | --run ... | --test ...]\n"
@@ -361,6 +387,10 @@ std::string UsageText() {
          "              läuft höchstens --scans N Zyklen oder --time ZEIT (10 s)\n"
          "  --test      führt Szenariodateien aus (set, wait, expect) und meldet jede\n"
          "              verfehlte Erwartung als SZENARIO:ZEILE: erwartet ..., ist ...\n"
+         "  --diagram   zeigt jedes Netzwerk des Programms als Kontaktplan (KOP) oder\n"
+         "              Funktionsplan (FUP) neben seinen Zeilen; --kop, --fup wählen die\n"
+         "              Darstellung, --json eine JSON-Zeile je Netzwerk, --svg SVG schreibt\n"
+         "              die Zeichnung als SVG-Datei\n"
          "  --set E1,E3 die genannten Eingänge sind von Anfang an an\n"
          "  --cycle ZEIT  Dauer eines Zyklus in Steuerungszeit (1ms)\n"
          "  --json      eine JSON-Zeile je Befund, bei --run der Endzustand als JSON\n"

@@ -12,7 +12,7 @@
 inline constexpr const char* KalvexVersion = "2.1";
 
 // None: the editor, with the program file named first, if any.
-enum class CliMode : uint8_t { None, Check, List, Run, Table, Test, Help, Version };
+enum class CliMode : uint8_t { None, Check, List, Run, Table, Test, Help, Version, Diagram };
 
 struct CliOptions {
   CliMode mode = CliMode::None;
@@ -35,6 +35,9 @@ struct CliOptions {
   uint64_t cycleMicros = DefaultCycleMicros;
   bool vcdGiven = false;
   std::string vcdPath;
+  int diagramView = 0;  // --diagram: 0 the ladder where it draws, 1 --kop, 2 --fup
+  bool svgGiven = false;
+  std::string svgPath;
   ModbusSettings modbus;       // --modbus, --modbus-map
   bool modbusMapGiven = false;
   bool ioGiven = false;        // --io: the map file of the I/O couplers
