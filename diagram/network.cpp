@@ -168,14 +168,18 @@ struct Builder {
   // left AND right (or OR): series and parallel groups are associative, so
   // a group of the same kind takes the new member as one more child.
   int Combine(TreeKind kind, int left, int right) {
-    if (d->nodes[left].kind == kind) {
-      Append(left, right);
-      return left;
+    int k = left;
+    if (d->nodes[left].kind != kind) {
+      k = NewNode(kind);
+      if (k < 0) return -1;
+      Append(k, left);
     }
-    int k = NewNode(kind);
-    if (k < 0) return -1;
-    Append(k, left);
-    Append(k, right);
+    // A bracket of the same kind draws as members of the group itself.
+    if (d->nodes[right].kind == kind) {
+      Append(k, d->nodes[right].firstChild);
+    } else {
+      Append(k, right);
+    }
     return k;
   }
 
@@ -306,7 +310,11 @@ struct Builder {
   // never as a ladder. Loads, then a comparison and U/UN after it.
   bool Accumulator(int first, int group, int last) {
     int n = first;
-    if (!IsLoad(Lines.line[n])) return Fail(ReasonLoadInChain, n);
+    if (!IsLoad(Lines.line[n])) {
+      // Contacts before the loads: the loads sit inside their chain.
+      while (!IsLoad(Lines.line[n]) && !IsCompare(Lines.line[n])) ++n;
+      return Fail(ReasonLoadInChain, n);
+    }
     while (n < group && IsLoad(Lines.line[n])) {
       if (!Output(OutputKind::Load, n, 0)) return false;
       ++n;
