@@ -13,8 +13,17 @@ namespace {
 struct DiagramLineTable {
   DecodedLine line[MaxLines + 2];
   bool bracketsBalanced;  // every network closes the brackets it opens
+  const ProgramLine* source;  // the lines split last: the store's, or a copy
 };
 DiagramLineTable Lines;
+
+const ProgramLine BlankLine{};
+
+// Line n of the program split last; the lines around the program read blank.
+const ProgramLine& SourceLine(int n) {
+  if (Lines.source == nullptr) return EngineLine(n);
+  return n >= 1 && n <= MaxLines ? Lines.source[n] : BlankLine;
+}
 
 const char* const ReasonOrAtStart =
     "O am Anfang der Verknüpfung verknüpft ein Ergebnis, das keine Zeile des Netzwerks schrieb";
@@ -147,7 +156,7 @@ struct Builder {
   int Leaf(int n) {
     int k = NewNode(TreeKind::Contact);
     if (k < 0) return -1;
-    const ProgramLine& l = EngineLine(n);
+    const ProgramLine& l = SourceLine(n);
     const DecodedLine& dl = Lines.line[n];
     TreeNode& t = d->nodes[k];
     t.letter = l.At(4);
@@ -185,7 +194,7 @@ struct Builder {
 
   bool Output(OutputKind kind, int line, int constLine) {
     if (d->outputCount >= DiagramOutputCapacity) return Fail(ReasonTooLarge, line);
-    const ProgramLine& l = EngineLine(line);
+    const ProgramLine& l = SourceLine(line);
     const DecodedLine& dl = Lines.line[line];
     OutputItem& o = d->outputs[d->outputCount++];
     o = {};
@@ -260,7 +269,7 @@ struct Builder {
       const DecodedLine& dl = Lines.line[n];
       if (n > group && !dl.prevOutput) inResult = false;  // after L KZ, +F, -F: a 1
       bool input = inResult;
-      const ProgramLine& l = EngineLine(n);
+      const ProgramLine& l = SourceLine(n);
       bool needsResult = true;
       bool ok = true;
       switch (dl.second) {
@@ -337,19 +346,27 @@ struct Builder {
 };
 }  // namespace
 
-void SplitNetworks() {
+void SplitNetworks() { SplitNetworksOf(nullptr); }
+
+void SplitNetworksOf(const ProgramLine* lines) {
+  Lines.source = lines;
   DiagramNetworkTable& T = DiagramNetworks;
   T.count = 0;
   T.peLine = 0;
-  int end = LastUsedLine() + 1;
+  int end = 1;
+  for (int n = MaxLines; n >= 1; --n)
+    if (!SourceLine(n).Blank()) {
+      end = n + 1;
+      break;
+    }
   for (int n = 1; n <= MaxLines; ++n)
-    if (IsProgramEnd(EngineLine(n))) {
+    if (IsProgramEnd(SourceLine(n))) {
       T.peLine = static_cast<int16_t>(n);
       end = n;
       break;
     }
   for (int n = 1; n < end; ++n)
-    Lines.line[n] = DecodeLine(EngineLine(n), EngineLine(n - 1), EngineLine(n + 1), n == 1);
+    Lines.line[n] = DecodeLine(SourceLine(n), SourceLine(n - 1), SourceLine(n + 1), n == 1);
   Lines.bracketsBalanced = true;
   int n = 1;
   while (n < end) {

@@ -92,6 +92,10 @@ extern DiagramNetworkTable DiagramNetworks;
 
 // Splits the store's program into DiagramNetworks.
 void SplitNetworks();
+// The same for a copy of the program (lines[1..MaxLines]), such as the
+// editor's lines as the checker would rewrite them; the copy must stay
+// unchanged while its networks are built.
+void SplitNetworksOf(const ProgramLine* lines);
 // The network (index into DiagramNetworks) holding line n, or the nearest
 // before it; -1 without networks.
 int NetworkOfLine(int n);

@@ -1,0 +1,22 @@
+// A network in a window on the text screen: the editor's and the run
+// screen's view of the program as a diagram. One painter for both, so
+// that the ladder a learner reads while typing is the one that lights up
+// while the program runs.
+#pragma once
+#include <cstdint>
+
+#include "diagram/layout.h"
+#include "diagram/network.h"
+#include "ui/screen.h"
+
+struct NetworkWindowLook {
+  uint8_t left, top, right, bottom;  // the frame, 0-based, inclusive
+  TextAttribute frame;
+  TextAttribute text;
+  TextAttribute lit;  // live: closed contacts, current, coils that are on
+};
+
+// Frames the window and fills it with network i of DiagramNetworks in
+// view (live: lit from the process image), or, for a network the view
+// cannot draw in the window, with the reason and the network's lines.
+void PaintNetworkWindow(const NetworkWindowLook& look, int i, DiagramView view, bool live);
