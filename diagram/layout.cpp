@@ -170,7 +170,7 @@ struct Painter {
       bool element = t.negated ? !in : in;
       Text(x, y, label, element);
       Put(x + Width(label), y, U'─', element);
-      Put(x + Width(label) + 1, y, t.negated ? U'o' : U'─', in);
+      Put(x + Width(label) + 1, y, U'─', element);
       return;
     }
     int box = x + s.w - 6;
@@ -179,7 +179,12 @@ struct Painter {
       DrawBlocks(ch, x, row);
       bool cv = value[ch] != 0;
       int outRow = row + size[ch].out;
-      for (int fx = x + size[ch].w; fx < box; ++fx) Put(fx, outRow, U'─', cv);
+      // A negated input shows its circle where it meets the box; the wire
+      // before it carries the element's own value.
+      const TreeNode& cn = d.nodes[ch];
+      bool wire = cn.kind == TreeKind::Contact && cn.negated ? !cv : cv;
+      for (int fx = x + size[ch].w; fx < box; ++fx) Put(fx, outRow, U'─', wire);
+      if (cn.kind == TreeKind::Contact && cn.negated) Put(box - 1, outRow, U'o', cv);
       row += size[ch].h;
     }
     int bottom = y + s.h - 1;

@@ -6,6 +6,7 @@
 #include "platform/video.h"
 #include "runtime/modbus_attach.h"
 #include "shell/commands.h"
+#include "shell/diagram_window.h"
 #include "shell/editor.h"
 #include "shell/main_program.h"
 #include "ui/input.h"
@@ -91,7 +92,19 @@ void RefreshLineColumn() {
   ScrSetCursor(0, static_cast<uint8_t>(E.WinRow + 1), static_cast<uint8_t>(E.CurCol + 1));
 }
 
+// The keys that leave the editor's screen take the diagram window off first,
+// so that whatever they draw finds the screen as it was.
+bool LeavesEditor(uint8_t scan) {
+  switch (scan) {
+    case ScanAltE: case ScanAltA: case ScanAltS: case ScanAltD: case ScanAltH: case ScanF2: case ScanF3:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void ExtendedKey(uint8_t scan) {
+  if (LeavesEditor(scan)) DiagramWindowClose();
   switch (scan) {
     case ScanAltE:
       if (MenuOpen == 0) SkipRestore = 1;
@@ -137,6 +150,9 @@ void ExtendedKey(uint8_t scan) {
     case ScanDel: EditDelete(); break;
     case ScanCtrlPgDn: EditBottom(); break;
     case ScanCtrlPgUp: EditTop(); break;
+    case ScanF10:
+      if (MenuOpen == 0) DiagramWindowKey();
+      break;
     default: break;
   }
 }
@@ -228,6 +244,7 @@ bool MainLoopPass() {
     return true;
   }
   EditorClick();
+  DiagramWindowTrackCursor();
   if (FileMenuMouseTests()) return true;
   if (!InMenuArea()) {
     PressedItem = 0;
@@ -236,6 +253,7 @@ bool MainLoopPass() {
       return busy;
     }
   }
+  if (MouseY == 0 && MouseL == 1 && MouseWasDown == 0) DiagramWindowClose();
   TitleClicks();
   PlaceCursor();
   RefreshLineColumn();
@@ -243,9 +261,11 @@ bool MainLoopPass() {
     Key k = KbdTake();
     if (k.Extended()) {
       ExtendedKey(k.scan);
+      if (k.scan != ScanF10) DiagramWindowFollow();
       return true;
     }
     if (OrdinaryKey(k.ch)) MouseWasDown = MouseL;
+    DiagramWindowFollow();
     return true;
   }
   MouseWasDown = MouseL;
