@@ -21,10 +21,13 @@ struct Painter {
   Size size[DiagramNodeCapacity];
   uint8_t value[DiagramNodeCapacity];
   bool tooBig = false;
+  bool tooHigh = false;
+  int maxW = CanvasWidth, maxH = CanvasHeight;
 
   void Put(int x, int y, char32_t ch, bool on) {
-    if (x < 0 || y < 0 || x >= CanvasWidth || y >= CanvasHeight) {
+    if (x < 0 || y < 0 || x >= maxW || y >= maxH) {
       tooBig = true;
+      tooHigh = tooHigh || y >= maxH;
       return;
     }
     c->cell[y][x] = ch;
@@ -299,7 +302,9 @@ struct Painter {
     for (int i = 0; i < d.outputCount; ++i) {
       char text[48];
       OutputText(d.outputs[i], text, sizeof text);
-      int w = Width(text) + 2 + 8;  // room for a live value
+      // Room for the live value of a timer or counter box.
+      bool valued = d.outputs[i].letter == 'T' || d.outputs[i].letter == 'Z';
+      int w = Width(text) + 2 + (valued ? 8 : 0);
       if (w > widest) widest = w;
     }
     return widest;
@@ -330,9 +335,10 @@ const char* LayOutNetwork(const NetworkDiagram& d, DiagramView view, int maxWidt
   if (maxHeight > CanvasHeight) maxHeight = CanvasHeight;
   bool drawable = view == DiagramView::Ladder ? d.kop : d.fup;
   if (!drawable) return d.reason;
-  Painter p{d, view, live, canvas, {}, {}, false};
-  for (int y = 0; y < CanvasHeight; ++y)
-    for (int x = 0; x < CanvasWidth; ++x) {
+  Painter p{d, view, live, canvas, {}, {}, false, false, maxWidth, maxHeight};
+  // Only the cells the drawing may use: the live view lays out every frame.
+  for (int y = 0; y < maxHeight; ++y)
+    for (int x = 0; x < maxWidth; ++x) {
       canvas->cell[y][x] = U' ';
       canvas->lit[y][x] = 0;
     }
@@ -356,7 +362,6 @@ const char* LayOutNetwork(const NetworkDiagram& d, DiagramView view, int maxWidt
       p.DrawOutputs(s.w, s.out, result);
     }
   }
-  if (p.tooBig || canvas->width > maxWidth) return ReasonTooWide;
-  if (canvas->height > maxHeight) return ReasonTooHigh;
+  if (p.tooBig) return p.tooHigh ? ReasonTooHigh : ReasonTooWide;
   return nullptr;
 }

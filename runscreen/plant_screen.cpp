@@ -4,6 +4,7 @@
 #include "core/process_image.h"
 #include "plants/plant.h"
 #include "plants/plant_view.h"
+#include "runscreen/live_diagram.h"
 #include "runscreen/run_screen.h"
 #include "runscreen/timer_panel.h"
 #include "runtime/commands.h"
@@ -74,7 +75,16 @@ void PlantRedraw(bool frame) {
   if (p == nullptr) return;
   if (MouseL == 1 && handWasDown == 0 && PlantViewOnHandSpot(*p, MouseX, MouseY)) RuntimePlantHand();
   handWasDown = MouseL;
-  if (!frame || !TakeViewPlantMoved()) return;
+  if (!frame) return;
+  if (LiveDiagramShown()) {
+    // Under the diagram window the picture waits, its move still noted;
+    // the sensors' labels do not wait.
+    uint32_t sensors = TakeViewInputs(p->sensors);
+    for (int n = 1; sensors != 0 && n <= IoCount; ++n)
+      if ((sensors & (1u << n)) != 0) ShowInputLabel(n);
+    return;
+  }
+  if (!TakeViewPlantMoved()) return;
   PlantViewShow(*p);
   // The sensor inputs' labels in the same frame as the picture that
   // explains them.

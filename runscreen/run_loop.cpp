@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/pace.h"
 #include "runscreen/coupler_line.h"
+#include "runscreen/live_diagram.h"
 #include "runscreen/modbus_run.h"
 #include "runscreen/plant_screen.h"
 #include "runscreen/run_screen.h"
@@ -51,7 +52,12 @@ bool ServeRunKey() {
     EndRunAtEsc();
     return false;
   }
+  // F4, F5 and the panel's Up and Down draw where the diagram window
+  // stands: they are served with the window aside.
+  bool aside = k.IsScan(ScanF4) || k.IsScan(ScanF5) || k.IsScan(ScanUp) || k.IsScan(ScanDown);
+  if (aside) LiveDiagramStepAside();
   if (!WatchKey(k) && !PlantKey(k)) HandleRunKey(k);
+  if (aside) LiveDiagramStepBack();
   return true;
 }
 
@@ -62,9 +68,11 @@ bool ServeRunKey() {
 void RedrawRunScreen(uint64_t nowMicros, bool scanEnded) {
   bool lampsChanged = RedrawIo();
   bool frame = PlatFrameDue(nowMicros) || lampsChanged;
-  if (frame && PanelShown()) RefreshTimerPanel();
+  // The diagram window stands where the panel and the plant draw.
+  if (frame && PanelShown() && !LiveDiagramShown()) RefreshTimerPanel();
   PlantRedraw(frame);
   WatchRedraw(scanEnded);
+  LiveDiagramRedraw(frame);
   if (ModbusMarkChanged()) DrawModbusMark();
   if (frame) RefreshCouplerLine(nowMicros);
 }

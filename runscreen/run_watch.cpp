@@ -6,6 +6,7 @@
 #include "runscreen/force_marks.h"
 #include "runscreen/halt_mark.h"
 #include "runscreen/run_keys_help.h"
+#include "runscreen/live_diagram.h"
 #include "runscreen/status_column.h"
 #include "runtime/commands.h"
 #include "runtime/run_view.h"
@@ -45,10 +46,11 @@ bool TakesScan(uint8_t s) {
     case ScanF6:
     case ScanF7:
     case ScanF8:
-    case ScanF9: return true;
-    case ScanHome:
+    case ScanF9:
+    case ScanF10: return true;
+    case ScanHome: return StatusShown;
     case ScanPgUp:
-    case ScanPgDn: return StatusShown;
+    case ScanPgDn: return StatusShown || LiveDiagramShown();
     case ScanLeft:
     case ScanRight: return ArrowOnOutputs;
     case ScanAltD: return SpaceSwitchesNothing();
@@ -64,9 +66,16 @@ void ServeScan(uint8_t s) {
     case ScanF7: RuntimeStep(StepAsked::Scan); break;
     case ScanF8: RuntimeStep(StepAsked::Line); break;
     case ScanF9: CycleForceUnderArrow(); break;
-    case ScanHome:
+    case ScanF10: LiveDiagramKey(StatusShown ? MarkLine() : 0); break;
     case ScanPgUp:
-    case ScanPgDn: ScrollStatusColumn(s, MarkLine()); break;
+    case ScanPgDn:
+      // While the diagram is shown they turn its networks.
+      if (LiveDiagramShown())
+        LiveDiagramTurn(s);
+      else
+        ScrollStatusColumn(s, MarkLine());
+      break;
+    case ScanHome: ScrollStatusColumn(s, MarkLine()); break;
     case ScanLeft:
     case ScanRight: MoveOutputArrow(s); break;
     default: break;  // Space with no input to switch
@@ -75,6 +84,7 @@ void ServeScan(uint8_t s) {
 }  // namespace
 
 void WatchBeginRun() {
+  ResetLiveDiagram();
   ResetForceArrow();
   ResetStatusColumn();
 }
