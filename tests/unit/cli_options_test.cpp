@@ -142,6 +142,8 @@ std::string Summary(const CliOptions& o) {
   if (o.timeGiven) s += " time=" + std::to_string(o.timeMicros);
   s += " cycle=" + std::to_string(o.cycleMicros) + " plant=" + std::to_string(o.plant);
   if (o.vcdGiven) s += " vcd=" + o.vcdPath;
+  if (o.diagramView != 0) s += " view=" + std::to_string(o.diagramView);
+  if (o.svgGiven) s += " svg=" + o.svgPath;
   if (o.modbus.enabled) s += " modbus=" + o.modbus.host + ":" + std::to_string(o.modbus.port);
   s += " map=" + std::to_string(static_cast<int>(o.modbus.map));
   if (o.ioGiven) s += " io=" + o.ioPath;
@@ -179,6 +181,10 @@ const OptionCase OptionCases[] = {
     {"modbus", "127.0.0.1:1502", {"--run", "P.KVX"}},
     {"modbus-map", "plant", {"--modbus", "0", "P.KVX"}},
     {"io", "k.map", {"--run", "P.KVX"}},
+    {"diagram", nullptr, {"P.KVX"}},
+    {"kop", nullptr, {"--diagram", "P.KVX"}},
+    {"fup", nullptr, {"--diagram", "P.KVX"}},
+    {"svg", "p.svg", {"--diagram", "P.KVX"}},
 };
 }  // namespace
 
@@ -256,6 +262,10 @@ TEST(CliOptions, MalformedCommandLinesGetOneMessage) {
       {{"--modbus=70000"}, "kalvex: --modbus erwartet [HOST:]PORT, nicht \"70000\""},
       {{"--modbus", "0", "--modbus-map", "hmi"}, "kalvex: --modbus-map erwartet standard oder plant, nicht \"hmi\""},
       {{"--modbusx", "1"}, "kalvex: unbekannte Option --modbusx"},
+      {{"--diagram", "--kop", "--fup", "X.KVX"}, "kalvex: --kop und --fup schließen einander aus"},
+      {{"--diagram", "--json", "--svg", "x.svg", "X.KVX"}, "kalvex: --svg und --json schließen einander aus"},
+      {{"--run", "--fup", "X.KVX"}, "kalvex: --fup gilt nur mit --diagram"},
+      {{"--diagram", "A.KVX", "B.KVX"}, "kalvex: --diagram nimmt genau eine Programmdatei"},
   };
   for (const Case& c : cases) {
     Argv a(c.args);
