@@ -279,12 +279,20 @@ bool ResolvePlant(CliOptions* o, std::string* error, bool* withUsage) {
   if (o->plant >= 0) return true;
   if (o->mode == CliMode::None) {
     *error = "keine Anlage namens \"" + OptionText(o->plantName.c_str()) + "\"\nAufruf: kalvex --plant ANLAGE DATEI\nAnlagen:";
-    for (int i = 0; i < PlantCount; ++i) *error += " " + Utf8Of(PlantTable[i]->name);
+    for (int i = 0; i < PlantCount; ++i) {
+      // Appended apart: a literal before a temporary string makes GCC 12
+      // see an overlap that is not there (-Wrestrict).
+      *error += ' ';
+      *error += Utf8Of(PlantTable[i]->name);
+    }
     *withUsage = false;
     return false;
   }
   *error = "--plant: keine Anlage '" + OptionText(o->plantName.c_str()) + "' (";
-  for (int i = 0; i < PlantCount; ++i) *error += (i > 0 ? ", " : "") + Utf8Of(PlantTable[i]->name);
+  for (int i = 0; i < PlantCount; ++i) {
+    if (i > 0) *error += ", ";
+    *error += Utf8Of(PlantTable[i]->name);
+  }
   *error += ")";
   return false;
 }
