@@ -8,7 +8,9 @@
 #include "platform/clock.h"
 #include "platform/printer.h"
 #include "ui/input.h"
+#include "ui/keys.h"
 #include "ui/screen.h"
+#include "ui/text_window.h"
 
 namespace {
 constexpr uint8_t FieldRow = 12;
@@ -18,6 +20,17 @@ void CloseDialog() {
   ScrCursorOff();
   SnapshotPut();
   ScrCursorOn();
+}
+
+// F1 in the heading entry.
+void ShowHeadingKeys() {
+  TextWindowBegin("Tasten beim Drucken"_cp);
+  TextWindowAdd("Zeichen       die Überschrift des Listings"_cp, 14);
+  TextWindowAdd("Rücktaste     das letzte Zeichen löschen"_cp, 14);
+  TextWindowAdd("Enter         drucken"_cp, 14);
+  TextWindowAdd("Esc           abbrechen (auch die rechte Maustaste)"_cp, 14);
+  TextWindowAdd("F1            diese Tasten"_cp, 14);
+  TextWindowShow(ScanF1);
 }
 
 bool WriteLine(const Text& t) { return PrinterWriteLine(t.ch, t.len); }
@@ -63,7 +76,12 @@ Text PrintDialog() {
     if (right && MouseReset()) break;
     ScrPutCellAt(static_cast<uint8_t>(FieldColumn + count), FieldRow, ' ', 112, 0, 1);
     uint8_t key;
-    if (!KbdNextCode(&key, KeyExtended::Dropped)) continue;
+    if (!KbdNextCode(&key, KeyExtended::Kept)) continue;
+    // An extended key is read whole; F1 explains the keys.
+    if (key == 0) {
+      if (KbdRead() == ScanF1) ShowHeadingKeys();
+      continue;
+    }
     if (key == 13) {
       CloseDialog();
       return heading;

@@ -1,8 +1,10 @@
 #include "shell/button_box.h"
 
 #include "core/globals.h"
+#include "shell/commands.h"
 #include "shell/main_program.h"
 #include "ui/input.h"
+#include "ui/keys.h"
 #include "ui/screen.h"
 
 namespace {
@@ -61,7 +63,7 @@ bool PointerOn(int b) {
 bool ReadKeyAnswer(const ButtonBoxContents& c, uint8_t* answer) {
   uint8_t code = KbdRead();
   if (code == 0) {
-    KbdRead();
+    if (KbdRead() == ScanF1) ShowButtonBoxKeys(c);
     return false;
   }
   for (int k = 0; k < c.keyCount && k < ButtonKeyCapacity; ++k)

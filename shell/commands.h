@@ -15,6 +15,12 @@ void RunProgram();
 // F1 in the editor and in the File menu: a window with the screen's keys.
 void ShowEditorKeys();
 void ShowMenuKeys();
+// F1 in the dialogs: the open dialog, the name entry of the save dialogs,
+// and the three-button boxes (their letters from their own table).
+void ShowOpenDialogKeys();
+void ShowNameEntryKeys();
+struct ButtonBoxContents;
+void ShowButtonBoxKeys(const ButtonBoxContents& box);
 // F8 in the editor: the hints on the program, checked as "Ausführen" checks
 // it, in a window; the program's lines stay as typed.
 void ShowProgramHints();

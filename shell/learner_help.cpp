@@ -6,6 +6,7 @@
 #include "core/store.h"
 #include "lang/check_line.h"
 #include "lang/hints.h"
+#include "shell/button_box.h"
 #include "shell/commands.h"
 #include "ui/keys.h"
 #include "ui/text_window.h"
@@ -57,6 +58,49 @@ void ShowMenuKeys() {
   KeyRow("Alt-E"_cp, "Beenden"_cp);
   KeyRow("Esc"_cp, "Menü schließen"_cp);
   KeyRow("Alt-A"_cp, "\"Ausführen\", auch bei offenem Menü"_cp);
+  KeyRow("F1"_cp, "diese Tasten"_cp);
+  TextWindowShow(ScanF1);
+}
+
+void ShowOpenDialogKeys() {
+  TextWindowBegin("Tasten beim Öffnen"_cp);
+  KeyRow("↑ ↓"_cp, "Eintrag wählen"_cp);
+  KeyRow("Bild↑, Bild↓"_cp, "14 Einträge zurück, weiter"_cp);
+  KeyRow("Enter"_cp, "die Datei öffnen, oder in das Verzeichnis wechseln"_cp);
+  KeyRow("Esc"_cp, "abbrechen"_cp);
+  KeyRow("Maus"_cp, "die Pfeile der Leiste blättern, das Feld oben links bricht ab"_cp);
+  KeyRow("F1"_cp, "diese Tasten"_cp);
+  TextWindowShow(ScanF1);
+}
+
+void ShowNameEntryKeys() {
+  TextWindowBegin("Tasten der Namenseingabe"_cp);
+  KeyRow("Zeichen"_cp, "der Name, höchstens 8 Zeichen; .KVX kommt dazu"_cp);
+  KeyRow("Rücktaste"_cp, "das letzte Zeichen löschen"_cp);
+  KeyRow("Enter"_cp, "unter diesem Namen speichern"_cp);
+  KeyRow("Esc"_cp, "abbrechen"_cp);
+  KeyRow("F1"_cp, "diese Tasten"_cp);
+  TextWindowShow(ScanF1);
+}
+
+void ShowButtonBoxKeys(const ButtonBoxContents& box) {
+  Text title = "Tasten: "_cp;
+  title.Append(TrimLeft(TrimRight(box.title)));
+  TextWindowBegin(title);
+  for (int b = 0; b < ButtonCount; ++b) {
+    Text key;
+    key.Append(box.label[b].At(box.markedPos[b]));
+    Text does = "oder ein Klick auf "_cp;
+    does.Append(TrimLeft(TrimRight(box.label[b])));
+    KeyRow(key, does);
+  }
+  for (int k = 0; k < box.keyCount && k < ButtonKeyCapacity; ++k)
+    if (box.keys[k].code == 27) {
+      Text does = "wie "_cp;
+      for (int b = 0; b < ButtonCount; ++b)
+        if (box.answer[b] == box.keys[k].answer) does.Append(TrimLeft(TrimRight(box.label[b])));
+      KeyRow("Esc"_cp, does);
+    }
   KeyRow("F1"_cp, "diese Tasten"_cp);
   TextWindowShow(ScanF1);
 }

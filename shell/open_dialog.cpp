@@ -5,8 +5,10 @@
 #include "core/store.h"
 #include "platform/cp437.h"
 #include "platform/dos_path.h"
+#include "shell/commands.h"
 #include "shell/main_program.h"
 #include "ui/input.h"
+#include "ui/keys.h"
 #include "ui/screen.h"
 
 OpenDialogState OpenState;
@@ -285,6 +287,7 @@ Text OpenDialog() {
         if (scan == 80) KeyDown();
         if (scan == 73) KeyPageUp();
         if (scan == 81) KeyPageDown();
+        if (scan == ScanF1) ShowOpenDialogKeys();
       }
     }
     OpenState.clickLatch = left ? 1 : 0;

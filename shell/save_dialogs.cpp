@@ -6,8 +6,10 @@
 #include "lang/checker.h"
 #include "lang/error_messages.h"
 #include "shell/button_box.h"
+#include "shell/commands.h"
 #include "shell/main_program.h"
 #include "ui/input.h"
+#include "ui/keys.h"
 #include "ui/screen.h"
 
 namespace {
@@ -126,8 +128,12 @@ Text SaveAsDialog() {
     ScrSetCursor(0, NameRow, static_cast<uint8_t>(NameColumn + n));
     uint8_t c;
     // An extended key is no character of a name: read whole, its scan code
-    // cannot turn up later as a letter.
-    if (!KbdNextCode(&c, KeyExtended::Dropped)) continue;
+    // cannot turn up later as a letter. F1 explains the keys.
+    if (!KbdNextCode(&c, KeyExtended::Kept)) continue;
+    if (c == 0) {
+      if (KbdRead() == ScanF1) ShowNameEntryKeys();
+      continue;
+    }
     if (c == 3) continue;
     if (c == 13) {
       if (TrimRight(name).len == 0) name = "1"_cp;

@@ -153,3 +153,76 @@ TEST(LearnerHelp, F1OnTheRunScreenShowsItsKeysAndColours) {
   t.Press(Key::Esc);
   ASSERT_TRUE(t.WaitForText(4, 0, "Datei")) << t.Picture();
 }
+
+namespace {
+// A dialog opened from the editor, the key that closes it afterwards, and
+// what F1 shows over it.
+struct DialogCase {
+  const char* name;
+  std::vector<std::string> program;
+  void (*open)(Terminal&);
+  const char* shows;  // the window's title
+  const char* says;   // one of its keys
+  const char* close;  // typed to leave the dialog afterwards ("" for Esc)
+  const char* marker;  // a text of the dialog, gone once it has closed
+};
+
+void OpenMenuItem(Terminal& t, const char* letter) {
+  t.Alt('d');
+  ASSERT_TRUE(t.WaitForText(4, 2, "Öffnen"));
+  t.Type(letter);
+}
+
+const DialogCase Dialogs[] = {
+    {"open", {"UE1", "PE"},
+     [](Terminal& t) {
+       t.Press(Key::F3);
+       ASSERT_TRUE(t.WaitForTextAnywhere("../")) << t.Picture();
+     },
+     " Tasten beim Öffnen ", "14 Einträge", "", "../"},
+    {"save as", {"UE1", "PE"},
+     [](Terminal& t) {
+       OpenMenuItem(t, "c");
+       ASSERT_TRUE(t.WaitForText(31, 10, " Speichern unter ")) << t.Picture();
+     },
+     " Tasten der Namenseingabe ", "höchstens 8 Zeichen", "", " Speichern unter "},
+    {"print heading", {"UE1", "PE"},
+     [](Terminal& t) {
+       OpenMenuItem(t, "d");
+       ASSERT_TRUE(t.WaitForText(35, 10, " Drucken ")) << t.Picture();
+     },
+     " Tasten beim Drucken ", "Überschrift", "", " Drucken "},
+    {"port", {"UE1", "PE"},
+     [](Terminal& t) {
+       OpenMenuItem(t, "p");
+       ASSERT_TRUE(t.WaitForText(28, 11, "  Port ein/ausschalten  ")) << t.Picture();
+     },
+     " Tasten: Port ein/ausschalten ", "oder ein Klick auf AUS", "e", "Port ein/ausschalten"},
+    {"save question", {"UE1", "PE"},
+     [](Terminal& t) {
+       t.Type("x");
+       ASSERT_TRUE(t.WaitForText(1, 2, "xUE1"));
+       t.Alt('e');
+       ASSERT_TRUE(t.WaitForText(28, 11, "    Datei speichern  ")) << t.Picture();
+     },
+     " Tasten: Datei speichern ", "oder ein Klick auf NEIN", "e", "Datei speichern"},
+};
+}  // namespace
+
+TEST(LearnerHelp, F1InEachDialogShowsItsKeysAndTheDialogGoesOn) {
+  for (const DialogCase& c : Dialogs) {
+    SCOPED_TRACE(c.name);
+    Terminal t;
+    t.WriteFile("p.kvx", Program(c.program));
+    StartEditor(t, {"p.kvx"});
+    c.open(t);
+    ASSERT_TRUE(t.WaitStable(100));
+    OpenAndClose(t, Key::F1, c.shows, {c.says, "F1"}, Key::Esc);
+    // The dialog takes its keys as before: it closes, the editor is back.
+    if (*c.close == 0)
+      t.Press(Key::Esc);
+    else
+      t.Type(c.close);
+    ASSERT_TRUE(t.WaitUntil([&] { return t.Find(c.marker).first == -1; })) << t.Picture();
+  }
+}
