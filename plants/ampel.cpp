@@ -71,4 +71,6 @@ extern const PlantKind AmpelPlant = {
     .paint = Paint,
     .hand = nullptr,
     .handSpot = {0, 0, 0},
+    .handInput = 0,
+    .handHeld = nullptr,
 };

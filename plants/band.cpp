@@ -1,8 +1,12 @@
 // Band: a conveyor. Belt motor A1; the buttons E1 start and E2 stop are the
-// user's. Once the belt has run, a feeder puts a part on its start at a
-// fixed rhythm; the parts ride past the light barrier E3 (1 while a part
-// stands in it) and leave at the end. A part fed onto a place that is still
-// taken, because the belt stands, piles up: a fault.
+// user's. While the belt runs, a feeder puts a part on its start at a fixed
+// rhythm of running time; the parts ride past the light barrier E3 (1 while
+// a part stands in it) and leave at the end. The feeder is coupled to the
+// belt, so a program may stop and start the belt as often as it likes: a
+// stopped belt holds its parts (one may stand in the barrier) and the
+// feeder waits with it. A part fed onto a place that is still taken would
+// pile up, a fault; the coupling keeps the place free, the check stays as
+// the model's guard.
 #include "core/process_image.h"
 #include "plants/plant.h"
 
@@ -45,7 +49,8 @@ void Feed() {
 
 void Tick() {
   bool running = ProcessImage.Output[1] == 1;
-  if (running && !feeding) {
+  if (!running) return;
+  if (!feeding) {
     // The first part comes with the first movement of the belt.
     feeding = true;
     feedWait = 0;
@@ -54,7 +59,6 @@ void Tick() {
     Feed();
     feedWait = FeedInterval - 1;
   }
-  if (!running) return;
   if (++moveWait < TicksPerPlace) return;
   moveWait = 0;
   if ((parts & (1u << (BeltPlaces - 1))) != 0) ++delivered;
@@ -113,4 +117,6 @@ extern const PlantKind BandPlant = {
     .paint = Paint,
     .hand = nullptr,
     .handSpot = {0, 0, 0},
+    .handInput = 0,
+    .handHeld = nullptr,
 };

@@ -43,6 +43,10 @@ struct PlantKind {
   // light barrier. nullptr when the plant has none.
   void (*hand)();
   PlantSpot handSpot;
+  // The input that shows what the hand did (0 for none), and whether the
+  // hand is there now: a scenario's "hand on" acts only when it is not.
+  uint8_t handInput;
+  bool (*handHeld)();
 };
 
 // The plants in the order F4 shows them; PlantCount of them.

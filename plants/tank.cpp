@@ -100,4 +100,6 @@ extern const PlantKind TankPlant = {
     .paint = Paint,
     .hand = nullptr,
     .handSpot = {0, 0, 0},
+    .handInput = 0,
+    .handHeld = nullptr,
 };

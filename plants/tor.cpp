@@ -61,6 +61,8 @@ uint8_t Fault() { return fault; }
 
 void Hand() { blocked = !blocked; }
 
+bool HandHeld() { return blocked; }
+
 // --- the picture ---
 
 constexpr int LeftPost = 9;
@@ -106,4 +108,6 @@ extern const PlantKind TorPlant = {
     .paint = Paint,
     .hand = Hand,
     .handSpot = {6, LeftPost + 1, RightPost - 1},
+    .handInput = 6,
+    .handHeld = HandHeld,
 };

@@ -80,14 +80,24 @@ const Case Cases[] = {
     {"Tor", "an obstacle that comes in the same scan is not yet a fault",
      {{Bit(1), 6, false, 0, 0}, {Bit(2), 3, true, Bit(6), 0}, {Bit(2), 1, false, Bit(6), 2}}},
 
-    {"Band", "the feeder waits for the belt; a part passes the barrier; a standing belt jams",
+    {"Band", "the feeder waits for the belt; a part passes the barrier; a standing belt holds the feeder",
      {{0, 100, false, 0, 0},
       {Bit(1), 25, false, 0, 0},
       {Bit(1), 1, false, Bit(3), 0},
       {Bit(1), 1, false, Bit(3), 0},
       {Bit(1), 1, false, 0, 0},
-      {0, 32, false, 0, 0},
-      {0, 1, false, 0, 1}}},
+      {0, 500, false, 0, 0},
+      // 28 ticks of running since the first part: the second comes after
+      // two more, and reaches the barrier 26 later.
+      {Bit(1), 27, false, 0, 0},
+      {Bit(1), 1, false, Bit(3), 0}}},
+    {"Band", "stopped with a part in the barrier, it stays there; started again, no jam",
+     {{Bit(1), 26, false, Bit(3), 0},
+      {0, 1000, false, Bit(3), 0},
+      {Bit(1), 2, false, 0, 0},
+      {Bit(1), 2000, false, 0, 0},
+      {0, 3000, false, 0, 0},
+      {Bit(1), 2000, false, 0, 0}}},
     {"Band", "a running belt carries every part off without a jam",
      {{Bit(1), 2000, false, 0, 0}, {Bit(1), 6, false, Bit(3), 0}, {Bit(1), 2, false, 0, 0}}},
 };

@@ -186,7 +186,8 @@ TEST_F(PlantSolutions, WrongProgramsBreakTheirPlants) {
       {"Tor", {"U E 1", "= A 1", "U E 2", "= A 2", "PE"}, {{3, 1, 1}, {6, 2, 1}}, 1},
       {"Tor", {"U E 2", "S M 1", "U M 1", "= A 2", "UN E 1", "R M 1", "PE"}, {}, 0},
       {"Tor", {"U E 1", "= A 1", "U E 2", "= A 2", "PE"}, {{3, 1, 1}, {30, 1, 0}, {31, 0, 0}, {32, 2, 1}}, 2},
-      {"Band", {"U E 1", "= A 1", "PE"}, {{5, 1, 1}, {10, 1, 0}}, 1},
+      // A tap on start and the belt stands again: the feeder stands with it.
+      {"Band", {"U E 1", "= A 1", "PE"}, {{5, 1, 1}, {10, 1, 0}}, 0},
   };
   for (const Wrong& w : cases) {
     kxtest::FreshState();
