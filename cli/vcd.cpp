@@ -64,20 +64,25 @@ const char* ScopeOf(uint8_t letter) {
 }
 }  // namespace
 
-std::vector<VcdSignal> VcdSignalsOf(const ProgramFacts& facts) {
+std::vector<VcdSignal> VcdSignalsOf(const ProgramFacts& facts, bool vectors) {
   std::vector<VcdSignal> signals;
-  auto add = [&](uint8_t letter, int number, int width) {
+  auto add = [&](uint8_t letter, int number, int width, int bit) {
     VcdSignal s;
     s.operand = {letter, number};
     s.id = IdOf(signals.size());
     s.width = width;
+    s.bit = bit;
     signals.push_back(s);
   };
-  for (int n = 1; n <= 26; ++n) add('E', n, 1);
-  for (int n = 1; n <= 26; ++n) add('A', n, 1);
-  for (int n : facts.flagsUsed) add('M', n, 1);
-  for (int n : facts.timersUsed) add('T', n, 16);
-  for (int n : facts.countersUsed) add('Z', n, 16);
+  auto value = [&](uint8_t letter, int number) {
+    if (vectors) return add(letter, number, 16, -1);
+    for (int bit = 15; bit >= 0; --bit) add(letter, number, 1, bit);
+  };
+  for (int n = 1; n <= 26; ++n) add('E', n, 1, -1);
+  for (int n = 1; n <= 26; ++n) add('A', n, 1, -1);
+  for (int n : facts.flagsUsed) add('M', n, 1, -1);
+  for (int n : facts.timersUsed) value('T', n);
+  for (int n : facts.countersUsed) value('Z', n);
   return signals;
 }
 
@@ -116,7 +121,8 @@ bool VcdOpen(VcdDump& d, const std::string& path, std::vector<VcdSignal> signals
       scope = s.operand.letter;
       d.pending += std::string("$scope module ") + ScopeOf(scope) + " $end\n";
     }
-    d.pending += "$var wire " + std::to_string(s.width) + " " + s.id + " " + OperandName(s.operand) + " $end\n";
+    std::string name = OperandName(s.operand) + (s.bit >= 0 ? "[" + std::to_string(s.bit) + "]" : std::string());
+    d.pending += "$var wire " + std::to_string(s.width) + " " + s.id + " " + name + " $end\n";
   }
   if (scope != 0) d.pending += "$upscope $end\n";
   d.pending += "$upscope $end\n$enddefinitions $end\n";
@@ -127,7 +133,9 @@ void VcdSample(VcdDump& d, uint64_t micros) {
   if (d.file == nullptr) return;
   bool stamped = false;
   for (size_t i = 0; i < d.signals.size(); ++i) {
-    uint32_t v = OperandValue(d.signals[i].operand);
+    const VcdSignal& s = d.signals[i];
+    uint32_t v = OperandValue(s.operand);
+    if (s.bit >= 0) v = (v >> s.bit) & 1u;
     if (d.sampled && v == d.last[i]) continue;
     if (!stamped) {
       // Changes at the time of the last stamp (inputs set before the next

@@ -1,6 +1,10 @@
 // A Value Change Dump of a run over controller time, to be opened in
 // GTKWave or PulseView: every input and output, and the flags, timers and
-// counters the program names, sampled after every scan. The time unit is
+// counters the program names, sampled after every scan. Timer and counter
+// values are written as sixteen 1-bit signals each (T1[15] .. T1[0]): the
+// sigrok readers (sigrok-cli, PulseView) stop at the first wider vector,
+// and GTKWave combines the bits into the number again. With vectors set,
+// each value is one 16-bit vector instead, for GTKWave alone. The time unit is
 // the microsecond, so every cycle falls on a whole unit, and the file
 // carries no date: the same run gives the same file byte for byte.
 #pragma once
@@ -16,6 +20,7 @@ struct VcdSignal {
   OperandRef operand;
   std::string id;  // the dump's short name for it
   int width = 1;   // 1 for a bit, 16 for a timer or counter value
+  int bit = -1;    // 0..15: this one bit of a timer or counter value
 };
 
 struct VcdDump {
@@ -29,7 +34,7 @@ struct VcdDump {
 };
 
 // The signals of a program: E1..E26, A1..A26, then what the facts name.
-std::vector<VcdSignal> VcdSignalsOf(const ProgramFacts& facts);
+std::vector<VcdSignal> VcdSignalsOf(const ProgramFacts& facts, bool vectors = false);
 // Creates the file and writes the header; false with a German reason. A
 // path that names one of the files in keep (the program, the scenarios) is
 // refused, so a slip on the command line cannot destroy them.

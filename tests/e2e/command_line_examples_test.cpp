@@ -126,13 +126,23 @@ TEST(CommandLineExamples, TheSameScenarioGivesTheSameDumpEveryTime) {
   std::string dump = w.Read("eins.vcd");
   EXPECT_EQ(dump, w.Read("zwei.vcd"));
   // The header names the signals; E1 rises at 0 and A10 (id "D") at 551 ms,
-  // the end of the scan that saw tick 10, and falls a scan after E1.
+  // the end of the scan that saw tick 10, and falls a scan after E1. The
+  // timer's value is sixteen bits, T1[15] (id "U") down to T1[0] (id "d").
   EXPECT_NE(dump.find("$timescale 1 us $end"), std::string::npos);
   EXPECT_NE(dump.find("$var wire 1 ! E1 $end"), std::string::npos);
   EXPECT_NE(dump.find("$var wire 1 D A10 $end"), std::string::npos);
-  EXPECT_NE(dump.find("$var wire 16 U T1 $end"), std::string::npos);
-  EXPECT_NE(dump.find("#551000\n1D\nb0 U\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("$var wire 1 U T1[15] $end"), std::string::npos);
+  EXPECT_NE(dump.find("$var wire 1 d T1[0] $end"), std::string::npos);
+  EXPECT_EQ(dump.find("$var wire 16"), std::string::npos);
+  EXPECT_NE(dump.find("#551000\n1D\n"), std::string::npos) << dump;
   EXPECT_NE(dump.find("#552000\n0D\n"), std::string::npos) << dump;
+
+  // --vcd-vectors writes the timer as one vector, as GTKWave alone reads it.
+  args = {"--test", "--vcd", "drei.vcd", "--vcd-vectors", Example("EINVERZ.KVX"), Example("EINVERZ.scn")};
+  ASSERT_EQ(w.Kalvex(args).status, 0);
+  std::string vectors = w.Read("drei.vcd");
+  EXPECT_NE(vectors.find("$var wire 16 U T1 $end"), std::string::npos);
+  EXPECT_NE(vectors.find("#551000\n1D\nb0 U\n"), std::string::npos) << vectors;
 
   // --run writes one as well, and never over the program it runs.
   Outcome run = w.Kalvex({"--run", "--set", "E1", "--time", "1s", "--vcd", "run.vcd", Example("EINVERZ.KVX")});
