@@ -21,6 +21,8 @@ int Dispatch(const CliOptions& o) {
       return TestMode(o);
     case CliMode::Diagram:
       return DiagramMode(o);
+    case CliMode::Grade:
+      return GradeMode(o);
     case CliMode::Help:
       Out(UsageText());
       return ExitRight;

@@ -84,6 +84,23 @@ std::string JsonString(std::string_view bytes) {
   return out;
 }
 
+std::string CleanUtf8(std::string_view bytes) {
+  std::string out;
+  for (size_t i = 0; i < bytes.size();) {
+    auto c = static_cast<uint8_t>(bytes[i]);
+    size_t len = c >= 0x80 ? ValidUtf8At(bytes, i) : 1;
+    if (len > 0) {
+      out.append(bytes.substr(i, len));
+      i += len;
+      continue;
+    }
+    char buf[4];
+    out.append(buf, static_cast<size_t>(Cp437ToUtf8(c, buf)));
+    ++i;
+  }
+  return out;
+}
+
 void JsonAdd(JsonObject& o, std::string_view key, std::string_view value) {
   Separate(o, key);
   o.text += JsonString(value);

@@ -11,6 +11,10 @@
 // control characters are escaped.
 std::string JsonString(std::string_view bytes);
 
+// The bytes as valid UTF-8, read the same way: what XML, TAP and CSV
+// reports of file names need too.
+std::string CleanUtf8(std::string_view bytes);
+
 struct JsonObject {
   std::string text = "{";
 };

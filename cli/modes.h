@@ -14,3 +14,4 @@ int RunMode(const CliOptions& o);
 int TableMode(const CliOptions& o);
 int TestMode(const CliOptions& o);
 int DiagramMode(const CliOptions& o);
+int GradeMode(const CliOptions& o);

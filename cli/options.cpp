@@ -16,7 +16,7 @@ namespace {
 // where no mode is given.
 constexpr unsigned In(CliMode m) { return 1u << static_cast<unsigned>(m); }
 constexpr unsigned Editor = In(CliMode::None);
-constexpr unsigned RunModes = In(CliMode::Run) | In(CliMode::Table) | In(CliMode::Test);
+constexpr unsigned RunModes = In(CliMode::Run) | In(CliMode::Table) | In(CliMode::Test) | In(CliMode::Grade);
 
 std::string Dashed(const char* name) { return std::string("--") + name; }
 
@@ -122,6 +122,21 @@ bool TakePlant(const char* v, CliOptions* o, std::string*) {
   return o->plantGiven = true;
 }
 
+// The names --format takes, in the order of GradeFormat.
+const char* const FormatNames[] = {"text", "csv", "junit", "tap", "json"};
+
+bool TakeFormat(const char* v, CliOptions* o, std::string* error) {
+  for (size_t i = 0; i < std::size(FormatNames); ++i)
+    if (std::strcmp(v, FormatNames[i]) == 0) {
+      o->format = static_cast<GradeFormat>(i);
+      return true;
+    }
+  *error = "--format: kein Format '" + OptionText(v) + "' (text, csv, junit, tap, json)";
+  return false;
+}
+
+bool TakeVcdVectors(const char*, CliOptions* o, std::string*) { return o->vcdVectors = true; }
+
 bool TakeModbus(const char* v, CliOptions* o, std::string* error) {
   if (!ParseModbusAddress(v, &o->modbus.host, &o->modbus.port)) {
     *error = std::string("--modbus erwartet [HOST:]PORT, nicht \"") + v + "\"";
@@ -163,6 +178,7 @@ const OptionRow OptionTable[] = {
     {"run", no_argument, CliMode::Run, 0, nullptr, nullptr},
     {"table", no_argument, CliMode::Table, 0, nullptr, nullptr},
     {"test", no_argument, CliMode::Test, 0, nullptr, nullptr},
+    {"grade", no_argument, CliMode::Grade, 0, nullptr, nullptr},
     {"help", no_argument, CliMode::Help, 0, nullptr, nullptr},
     {"version", no_argument, CliMode::Version, 0, nullptr, nullptr},
     {"json", no_argument, CliMode::None,
@@ -175,8 +191,10 @@ const OptionRow OptionTable[] = {
     {"time", required_argument, CliMode::None, In(CliMode::Run) | In(CliMode::Table), nullptr, TakeTime},
     {"cycle", required_argument, CliMode::None, RunModes, nullptr, TakeCycle},
     {"vcd", required_argument, CliMode::None, In(CliMode::Run) | In(CliMode::Test), nullptr, TakeVcd},
-    {"plant", required_argument, CliMode::None, Editor | In(CliMode::Run) | In(CliMode::Test), "--run, --test",
-     TakePlant},
+    {"plant", required_argument, CliMode::None, Editor | In(CliMode::Run) | In(CliMode::Test) | In(CliMode::Grade),
+     "--run, --test, --grade", TakePlant},
+    {"format", required_argument, CliMode::None, In(CliMode::Grade), nullptr, TakeFormat},
+    {"vcd-vectors", no_argument, CliMode::None, In(CliMode::Run) | In(CliMode::Test), nullptr, TakeVcdVectors},
     {"hints", no_argument, CliMode::None, In(CliMode::Check), nullptr, TakeHints},
     {"modbus", required_argument, CliMode::None, Editor | In(CliMode::Run) | In(CliMode::Test),
      "--run, --test oder im Editor", TakeModbus},
@@ -231,7 +249,7 @@ bool ValidForMode(const CliOptions& o, std::string* error) {
     if (r.selects != CliMode::None || (o.given & (uint64_t{1} << i)) == 0) continue;
     if ((r.serves & In(o.mode)) != 0) continue;
     if (o.mode == CliMode::None) {
-      *error = "keine Betriebsart: --check, --list, --run, --table oder --test";
+      *error = "keine Betriebsart: --check, --list, --run, --table, --test oder --grade";
       return false;
     }
     std::string allowed;
@@ -251,7 +269,7 @@ bool CheckOperands(const CliOptions& o, std::string* error) {
     case CliMode::None:
       // The editor opens the file named first; with a plant it runs it.
       if (o.plant >= 0 && n != 1)
-        *error = n == 0 ? "keine Betriebsart: --check, --list, --run, --table oder --test"
+        *error = n == 0 ? "keine Betriebsart: --check, --list, --run, --table, --test oder --grade"
                         : "kalvex --plant ANLAGE DATEI nimmt genau eine Programmdatei";
       return o.plant < 0 || n == 1;
     case CliMode::Help:
@@ -261,6 +279,9 @@ bool CheckOperands(const CliOptions& o, std::string* error) {
     case CliMode::Check:
       if (n == 0) *error = "--check ohne Programmdatei";
       return n > 0;
+    case CliMode::Grade:
+      if (n < 2) *error = "--grade braucht einen Aufgabenordner und mindestens ein Programm";
+      return n >= 2;
     case CliMode::Test:
       if (n < 2) *error = "--test braucht eine Programmdatei und mindestens eine Szenariodatei";
       if (n > 2 && o.vcdGiven) *error = "--vcd mit mehr als einer Szenariodatei: jedes Szenario beginnt bei 0";
@@ -337,6 +358,10 @@ bool Parse(int argc, char** argv, CliOptions* o, std::string* error, bool* withU
     *error = "--svg und --json schließen einander aus";
     return false;
   }
+  if (o->vcdVectors && !o->vcdGiven) {
+    *error = "--vcd-vectors gilt nur mit --vcd";
+    return false;
+  }
   if (o->modbusMapGiven && !o->modbus.enabled) {
     *error = "--modbus-map gilt nur zusammen mit --modbus";
     return false;
@@ -370,7 +395,10 @@ std::string UsageText() {
          "        kalvex --run [--set E1,E3] [--scans N | --time ZEIT] [--cycle ZEIT] [--json]\n"
          "                     [--vcd VCD] [--plant ANLAGE] DATEI\n"
          "        kalvex --table [--flags] [--csv] [--scans N | --time ZEIT] [--cycle ZEIT] DATEI\n"
-         "        kalvex --test [--cycle ZEIT] [--json] [--vcd VCD] [--plant ANLAGE] DATEI SZENARIO...\n"
+         "        kalvex --test [--cycle ZEIT] [--json] [--vcd VCD [--vcd-vectors]] [--plant ANLAGE]\n"
+         "                     DATEI SZENARIO...\n"
+         "        kalvex --grade [--format text|csv|junit|tap|json] [--cycle ZEIT] [--plant ANLAGE]\n"
+         "                     AUFGABE PROGRAMM...\n"
          "        kalvex --diagram [--kop | --fup] [--json | --svg SVG] DATEI\n"
          "        kalvex --help | --version\n"
          "        kalvex --modbus [HOST:]PORT [--modbus-map standard|plant]\n"
@@ -399,10 +427,16 @@ std::string UsageText() {
          "              Funktionsplan (FUP) neben seinen Zeilen; --kop, --fup wählen die\n"
          "              Darstellung, --json eine JSON-Zeile je Netzwerk, --svg SVG schreibt\n"
          "              die Zeichnung als SVG-Datei\n"
+         "  --grade     bewertet jedes PROGRAMM (Datei oder Ordner mit *.kvx) mit den\n"
+         "              Szenarien *.scn des Ordners AUFGABE: Punkte je Szenario (points N),\n"
+         "              die erste Abweichung und ein Zeitverlauf dazu; --format csv für\n"
+         "              die Notenliste, junit, tap oder json für CI\n"
          "  --set E1,E3 die genannten Eingänge sind von Anfang an an\n"
          "  --cycle ZEIT  Dauer eines Zyklus in Steuerungszeit (1ms)\n"
          "  --json      eine JSON-Zeile je Befund, bei --run der Endzustand als JSON\n"
-         "  --vcd VCD   schreibt den Verlauf als Value Change Dump (GTKWave, PulseView)\n"
+         "  --vcd VCD   schreibt den Verlauf als Value Change Dump (GTKWave, PulseView,\n"
+         "              sigrok-cli); Zeiten und Zähler als 16 Bits T1[15]..T1[0],\n"
+         "              --vcd-vectors als 16-Bit-Vektoren (nur GTKWave)\n"
          "  --plant ANLAGE  die Anlage Ampel, Tank, Tor oder Band antwortet mit ihren\n"
          "              Sensoren; eine Störung der Anlage ist ein Fehler (Exit-Status 1).\n"
          "              Allein (kalvex --plant ANLAGE DATEI) läuft DATEI gleich im Editor\n"
@@ -419,5 +453,6 @@ std::string UsageText() {
          "simuliert: jeder Zyklus dauert --cycle, ein Zeitschritt 1/18,2 s davon.\n"
          "\n"
          "Exit-Status: 0 alles richtig, 1 Fehler im Programm, Datei nicht lesbar oder\n"
-         "Erwartung verfehlt, 2 falscher Aufruf oder fehlerhafte Szenariodatei.\n";
+         "Erwartung verfehlt, 2 falscher Aufruf oder fehlerhafte Szenariodatei. --grade:\n"
+         "0 alle Programme bestehen alles, 1 nicht alle, 2 falscher Aufruf oder Aufgabe.\n";
 }

@@ -12,7 +12,10 @@
 inline constexpr const char* KalvexVersion = "2.1";
 
 // None: the editor, with the program file named first, if any.
-enum class CliMode : uint8_t { None, Check, List, Run, Table, Test, Help, Version, Diagram };
+enum class CliMode : uint8_t { None, Check, List, Run, Table, Test, Grade, Help, Version, Diagram };
+
+// The forms --grade writes its results in.
+enum class GradeFormat : uint8_t { Text, Csv, Junit, Tap, Json };
 
 struct CliOptions {
   CliMode mode = CliMode::None;
@@ -38,11 +41,13 @@ struct CliOptions {
   int diagramView = 0;  // --diagram: 0 the ladder where it draws, 1 --kop, 2 --fup
   bool svgGiven = false;
   std::string svgPath;
+  bool vcdVectors = false;     // --vcd-vectors: timer and counter values as 16-bit vectors
+  GradeFormat format = GradeFormat::Text;
   ModbusSettings modbus;       // --modbus, --modbus-map
   bool modbusMapGiven = false;
   bool ioGiven = false;        // --io: the map file of the I/O couplers
   std::string ioPath;
-  std::vector<std::string> operands;  // program file, then scenarios
+  std::vector<std::string> operands;  // program file, then scenarios; for --grade the task, then programs
 };
 
 // The limits of --cycle and --scans.

@@ -22,7 +22,7 @@ int RunMode(const CliOptions& o) {
   if (!LoadRunnableProgram(path)) return ExitFault;
   VcdDump vcd;
   std::string problem;
-  if (o.vcdGiven && !VcdOpen(vcd, o.vcdPath, VcdSignalsOf(ReadProgramFacts()), {path}, &problem)) {
+  if (o.vcdGiven && !VcdOpen(vcd, o.vcdPath, VcdSignalsOf(ReadProgramFacts(), o.vcdVectors), {path}, &problem)) {
     Err(o.vcdPath + ": " + problem + "\n");
     return ExitUsage;
   }

@@ -1,6 +1,10 @@
 #include "cli/scenario.h"
 
+#include <algorithm>
+
 #include "cli/durations.h"
+#include "cli/output.h"
+#include "plants/plant.h"
 
 namespace {
 // Lines come without their line ends, so only these separate tokens.
@@ -100,8 +104,80 @@ bool ReadWait(const std::vector<std::string_view>& tokens, ScenarioStep* step, s
   return ok;
 }
 
-bool ReadStep(std::string_view text, ScenarioStep* step, std::string* error) {
-  std::vector<std::string_view> tokens = Tokens(text);
+// "wait until A1=1 E4=1 max 5s": the items, then the longest wait.
+bool ReadUntil(const std::vector<std::string_view>& tokens, ScenarioStep* step, std::string* error) {
+  step->kind = StepKind::WaitUntil;
+  step->amount = DefaultUntilMicros;
+  size_t end = tokens.size();
+  for (size_t i = 2; i < tokens.size(); ++i) {
+    if (Lower(tokens[i]) != "max") continue;
+    end = i;
+    bool ok = false;
+    if (tokens.size() == i + 2)
+      ok = ParseSpan(Lower(tokens[i + 1]), &step->amount, error);
+    else if (tokens.size() == i + 3)
+      ok = ParseSpanParts(tokens[i + 1], Lower(tokens[i + 2]), &step->amount, error);
+    else
+      *error = "Zeit fehlt oder ist nicht eine";
+    if (!ok) {
+      *error = "wait until ... max: " + *error + " (so: max 5s)";
+      return false;
+    }
+    break;
+  }
+  if (end <= 2) {
+    *error = "wait until ohne Operand (so: wait until A1=1 max 5s)";
+    return false;
+  }
+  for (size_t i = 2; i < end; ++i) {
+    ScenarioItem item;
+    if (!ReadItem(tokens[i], false, &item, error)) return false;
+    step->items.push_back(item);
+  }
+  return true;
+}
+
+std::string PlantNames() {
+  std::string names;
+  for (int i = 0; i < PlantCount; ++i) names += (i > 0 ? ", " : "") + Utf8Of(PlantTable[i]->name);
+  return names;
+}
+
+// The lines that describe the scenario rather than a step of it; true when
+// the line was one of them (well formed or not).
+bool ReadSetting(const std::vector<std::string_view>& tokens, int number, Scenario* s, std::string* error,
+                 bool* ok) {
+  std::string keyword = Lower(tokens[0]);
+  *ok = false;
+  if (keyword == "plant") {
+    if (tokens.size() != 2) {
+      *error = "plant braucht genau einen Namen (" + PlantNames() + ")";
+    } else if (s->plantLine != 0) {
+      *error = "plant steht schon in Zeile " + std::to_string(s->plantLine);
+    } else {
+      std::string name(tokens[1]);
+      s->plant = PlantByName(name.c_str());
+      if (s->plant < 0)
+        *error = "keine Anlage " + Quoted(tokens[1]) + " (" + PlantNames() + ")";
+      else
+        s->plantLine = number;
+    }
+    *ok = error->empty();
+    return true;
+  }
+  if (keyword == "points") {
+    uint64_t n = 0;
+    if (tokens.size() != 2 || !ParseCount(tokens[1], MaxScenarioPoints, &n))
+      *error = "points braucht eine Zahl von 0 bis " + std::to_string(MaxScenarioPoints) + " (so: points 2)";
+    else
+      s->points = static_cast<uint32_t>(n);
+    *ok = error->empty();
+    return true;
+  }
+  return false;
+}
+
+bool ReadStep(const std::vector<std::string_view>& tokens, ScenarioStep* step, std::string* error) {
   std::string keyword = Lower(tokens[0]);
   if (keyword == "set") {
     step->kind = StepKind::Set;
@@ -111,8 +187,21 @@ bool ReadStep(std::string_view text, ScenarioStep* step, std::string* error) {
     step->kind = StepKind::Expect;
     return ReadItems(tokens, false, step, error);
   }
-  if (keyword == "wait") return ReadWait(tokens, step, error);
-  *error = "unbekannter Schritt " + Quoted(tokens[0]) + " (set, wait oder expect)";
+  if (keyword == "wait") {
+    if (tokens.size() >= 2 && Lower(tokens[1]) == "until") return ReadUntil(tokens, step, error);
+    return ReadWait(tokens, step, error);
+  }
+  if (keyword == "hand") {
+    std::string how = tokens.size() == 2 ? Lower(tokens[1]) : std::string();
+    if (how != "on" && how != "off") {
+      *error = "hand braucht on oder off (so: hand on)";
+      return false;
+    }
+    step->kind = StepKind::Hand;
+    step->on = how == "on";
+    return true;
+  }
+  *error = "unbekannter Schritt " + Quoted(tokens[0]) + " (set, wait, expect, hand, plant oder points)";
   return false;
 }
 }  // namespace
@@ -132,13 +221,49 @@ Scenario ReadScenario(std::string_view bytes) {
     size_t hash = line.find('#');
     if (hash != std::string_view::npos) line = line.substr(0, hash);
     if (Tokens(line).empty()) continue;
+    std::vector<std::string_view> tokens = Tokens(line);
+    std::string error;
+    bool ok = false;
+    if (ReadSetting(tokens, number, &s, &error, &ok)) {
+      if (!ok) s.errors.push_back({number, error});
+      continue;
+    }
     ScenarioStep step;
     step.line = number;
-    std::string error;
-    if (ReadStep(line, &step, &error))
+    if (ReadStep(tokens, &step, &error))
       s.steps.push_back(std::move(step));
     else
       s.errors.push_back({number, error});
   }
   return s;
+}
+
+int ResolveScenarioPlant(Scenario& s, int commandLine) {
+  if (s.plantLine != 0 && commandLine >= 0 && commandLine != s.plant)
+    s.errors.push_back({s.plantLine, "plant " + Utf8Of(PlantTable[s.plant]->name) + ", aber --plant " +
+                                         Utf8Of(PlantTable[commandLine]->name)});
+  int plant = s.plantLine != 0 ? s.plant : commandLine;
+  const PlantKind* p = plant >= 0 ? PlantTable[plant] : nullptr;
+  for (const ScenarioStep& step : s.steps) {
+    if (step.kind == StepKind::Hand && (p == nullptr || p->hand == nullptr)) {
+      s.errors.push_back({step.line, p == nullptr ? std::string("hand ohne Anlage (plant NAME oder --plant)")
+                                                  : "die Anlage " + Utf8Of(p->name) + " hat keine Hand"});
+      continue;
+    }
+    if (step.kind != StepKind::Set || p == nullptr) continue;
+    for (const ScenarioItem& item : step.items) {
+      int n = item.operand.number;
+      if ((p->sensors & (1u << n)) == 0) continue;
+      // The plant writes its sensors before every scan: a set of one would
+      // be overwritten unseen, and the test would prove nothing.
+      std::string message = OperandName(item.operand) + " gehört der Anlage " + Utf8Of(p->name) +
+                            (n == p->handInput ? ": 'hand' benutzen" : ": die Anlage setzt ihn selbst");
+      s.errors.push_back({step.line, message});
+      break;
+    }
+  }
+  // The errors in the order of their lines, as the reader gave its own.
+  std::stable_sort(s.errors.begin(), s.errors.end(),
+                   [](const ScenarioError& a, const ScenarioError& b) { return a.line < b.line; });
+  return plant;
 }

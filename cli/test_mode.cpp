@@ -9,110 +9,112 @@
 #include "cli/program_facts.h"
 #include "cli/program_input.h"
 #include "cli/scenario.h"
+#include "cli/scenario_files.h"
+#include "cli/scenario_run.h"
 #include "cli/vcd.h"
-#include "core/process_image.h"
-#include "runtime/commands.h"
-#include "runtime/plant_run.h"
 
 namespace {
-// A scenario is a small text; anything larger is no scenario.
-constexpr size_t MaxScenarioBytes = 1024 * 1024;
-
-std::string MissText(const std::string& file, int line, const ScenarioItem& item, uint32_t actual) {
-  return file + ":" + std::to_string(line) + ": erwartet " + OperandName(item.operand) + "=" +
-         std::to_string(item.value) + ", ist " + std::to_string(actual) + "\n";
+// Every JSON object of a test names the program first, so that the lines
+// of many tests can be joined into one stream and still be told apart.
+std::string WithProgram(const std::string& program, const std::string& object) {
+  JsonObject o;
+  JsonAdd(o, "program", program);
+  std::string rest = object.substr(1);
+  if (!rest.empty() && rest.back() == '\n') rest.pop_back();
+  return o.text + "," + rest + "\n";
 }
 
-std::string MissJson(const std::string& file, int line, const ScenarioItem& item, uint32_t actual) {
+std::string MissText(const std::string& file, const ScenarioMiss& m) {
+  return file + ":" + std::to_string(m.line) + ": " + MissWords(m) + "\n";
+}
+
+std::string MissJson(const std::string& program, const std::string& file, const ScenarioMiss& m) {
+  if (m.kind == MissKind::Fault) return WithProgram(program, PlantFaultJson(file, m.line));
   JsonObject o;
   JsonAdd(o, "file", file);
-  JsonAddNumber(o, "line", line);
-  JsonAdd(o, "operand", OperandName(item.operand));
-  JsonAddNumber(o, "expected", item.value);
-  JsonAddNumber(o, "actual", actual);
-  return JsonText(o) + "\n";
+  JsonAddNumber(o, "line", m.line);
+  if (m.kind == MissKind::Timeout) JsonAdd(o, "message", MissWords(m));
+  if (!m.budget) {
+    JsonAdd(o, "operand", OperandName(m.item.operand));
+    JsonAddNumber(o, "expected", m.item.value);
+    JsonAddNumber(o, "actual", m.actual);
+  }
+  return WithProgram(program, JsonText(o));
 }
 
-// Runs the steps from a fresh controller; answers how many expectations
-// failed, each reported on standard output.
-int RunScenario(const CliOptions& o, const std::string& file, const Scenario& s, VcdDump* vcd) {
-  int misses = 0;
-  StartHeadlessRun(o.cycleMicros, vcd);
-  PlantConnect(o.plant);
-  bool faultTold = false;
-  for (const ScenarioStep& step : s.steps) {
-    switch (step.kind) {
-      case StepKind::Set:
-        for (const ScenarioItem& item : step.items)
-          RuntimeSetInput(item.operand.number, static_cast<uint8_t>(item.value));
-        InputsChanged();
-        break;
-      case StepKind::WaitSpan:
-        HeadlessRunUntil(ControllerMicros() + step.amount);
-        break;
-      case StepKind::WaitScans:
-        HeadlessScans(step.amount);
-        break;
-      case StepKind::Expect:
-        for (const ScenarioItem& item : step.items) {
-          uint32_t actual = OperandValue(item.operand);
-          if (actual == item.value) continue;
-          ++misses;
-          Out(o.json ? MissJson(file, step.line, item, actual) : MissText(file, step.line, item, actual));
-        }
-        break;
-    }
-    // A plant's fault counts once, at the step during which it came; it
-    // looks at the outputs of the last scan of a wait without moving on.
-    if (step.kind == StepKind::WaitSpan || step.kind == StepKind::WaitScans) RuntimePlantLook();
-    if (!faultTold && PlantFault() != 0) {
-      faultTold = true;
-      ++misses;
-      Out((o.json ? PlantFaultJson(file, step.line)
-                  : file + ":" + std::to_string(step.line) + ": " + PlantFaultText()) +
-          "\n");
-    }
-  }
-  return misses;
+std::string SummaryJson(const std::string& program, size_t scenarios, size_t passed, size_t misses,
+                        const char* result) {
+  JsonObject o;
+  JsonAdd(o, "program", program);
+  JsonAddBool(o, "summary", true);
+  JsonAddNumber(o, "scenarios", static_cast<int64_t>(scenarios));
+  JsonAddNumber(o, "passed", static_cast<int64_t>(passed));
+  JsonAddNumber(o, "misses", static_cast<int64_t>(misses));
+  JsonAdd(o, "result", result);
+  return JsonText(o) + "\n";
 }
 }  // namespace
 
 // Every scenario is read before any runs, so that a faulty one stops the
-// command before it reports anything else.
+// command before it reports anything else. With --json every report is a
+// JSON line on standard output, the last one the summary.
 int TestMode(const CliOptions& o) {
   const std::string& path = o.operands[0];
+  std::vector<std::string> files(o.operands.begin() + 1, o.operands.end());
   std::vector<Scenario> scenarios;
-  bool usable = true;
-  for (size_t i = 1; i < o.operands.size(); ++i) {
-    const std::string& file = o.operands[i];
-    std::string bytes, problem;
-    if (!ReadRegularFile(file, MaxScenarioBytes, &bytes, &problem)) {
-      Err(file + ": " + problem + "\n");
-      usable = false;
+  std::vector<int> plants;
+  std::vector<FileProblem> problems = ReadScenarioFiles(files, o.plant, &scenarios, &plants);
+  for (const FileProblem& p : problems) {
+    if (!o.json) {
+      Err(ProblemText(p));
       continue;
     }
-    if (bytes.size() > MaxScenarioBytes) {
-      Err(file + ": Datei zu groß (mehr als 1 MiB): keine Szenariodatei\n");
-      usable = false;
-      continue;
-    }
-    scenarios.push_back(ReadScenario(bytes));
-    for (const ScenarioError& e : scenarios.back().errors) {
-      Err(file + ":" + std::to_string(e.line) + ": " + e.message + "\n");
-      usable = false;
-    }
+    JsonObject j;
+    JsonAdd(j, "file", p.file);
+    if (p.line > 0) JsonAddNumber(j, "line", p.line);
+    JsonAdd(j, "error", p.message);
+    Out(WithProgram(path, JsonText(j)));
   }
-  if (!usable) return ExitUsage;
-  if (!LoadRunnableProgram(path)) return ExitFault;
+  if (!problems.empty()) {
+    if (o.json) Out(SummaryJson(path, files.size(), 0, 0, "Szenariofehler"));
+    return ExitUsage;
+  }
+  ProgramLoad load = LoadProgramArgument(path);
+  if (!load.ok) {
+    if (!o.json) {
+      Err(UnreadableText(path, load.problem));
+    } else {
+      JsonObject j;
+      JsonAdd(j, "error", load.problem);
+      Out(WithProgram(path, JsonText(j)));
+      Out(SummaryJson(path, files.size(), 0, 0, "nicht lesbar"));
+    }
+    return ExitFault;
+  }
+  std::vector<Finding> findings = CheckAllLines();
+  if (!findings.empty()) {
+    for (const Finding& f : findings) o.json ? Out(WithProgram(path, FindingJson(path, f))) : Err(FindingText(path, f));
+    if (o.json) Out(SummaryJson(path, files.size(), 0, 0, "Programmfehler"));
+    return ExitFault;
+  }
   VcdDump vcd;
   std::string problem;
-  if (o.vcdGiven && !VcdOpen(vcd, o.vcdPath, VcdSignalsOf(ReadProgramFacts()), o.operands, &problem)) {
+  if (o.vcdGiven && !VcdOpen(vcd, o.vcdPath, VcdSignalsOf(ReadProgramFacts(), o.vcdVectors), o.operands, &problem)) {
     Err(o.vcdPath + ": " + problem + "\n");
     return ExitUsage;
   }
-  int misses = 0;
-  for (size_t i = 0; i < scenarios.size(); ++i) misses += RunScenario(o, o.operands[i + 1], scenarios[i], &vcd);
-  if (!VcdClose(vcd, ControllerMicros())) {
+  size_t misses = 0, passed = 0;
+  ScenarioRunLimits limits;
+  limits.cycleMicros = o.cycleMicros;
+  for (size_t i = 0; i < scenarios.size(); ++i) {
+    ScenarioOutcome r = RunScenario(scenarios[i], plants[i], limits, &vcd, nullptr);
+    for (const ScenarioMiss& m : r.misses) Out(o.json ? MissJson(path, files[i], m) : MissText(files[i], m));
+    misses += r.misses.size();
+    if (r.misses.empty()) ++passed;
+  }
+  bool written = VcdClose(vcd, ControllerMicros());
+  if (o.json) Out(SummaryJson(path, files.size(), passed, misses, misses == 0 ? "bestanden" : "fehlgeschlagen"));
+  if (!written) {
     Err(o.vcdPath + ": nicht vollständig geschrieben\n");
     return ExitFault;
   }

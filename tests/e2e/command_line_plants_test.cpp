@@ -4,6 +4,8 @@
 // and --plant takes only a known plant and only with --run or --test.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -25,13 +27,21 @@ TEST(CommandLinePlants, EverySolutionPassesItsScenarioWithItsPlant) {
   }
 }
 
-// Without its plant the tank's program sees no switch: the scenario fails,
-// so it does test the plant.
-TEST(CommandLinePlants, WithoutThePlantTheScenarioFails) {
+// The scenario names its plant, so the command needs no --plant; without
+// the plant the tank's program sees no switch and the same steps fail, so
+// the scenario does test the plant.
+TEST(CommandLinePlants, TheScenarioConnectsItsPlantAndWithoutItTheStepsFail) {
   Workspace w;
   Outcome o = w.Kalvex({"--test", Example("TANK.KVX"), Example("TANK.scn")});
+  EXPECT_EQ(o.status, 0) << o.out << o.err;
+  std::ifstream in(Example("TANK.scn"), std::ios::binary);
+  std::string scenario{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  size_t plant = scenario.find("plant Tank\n");
+  ASSERT_NE(plant, std::string::npos);
+  w.Write("ohne.scn", scenario.erase(plant, 11));
+  o = w.Kalvex({"--test", Example("TANK.KVX"), "ohne.scn"});
   EXPECT_EQ(o.status, 1);
-  EXPECT_NE(o.out.find("TANK.scn:8: erwartet E1=1, ist 0"), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("ohne.scn:8: erwartet E1=1, ist 0"), std::string::npos) << o.out;
 }
 
 TEST(CommandLinePlants, AWrongProgramBreaksThePlantAndSaysWhen) {
@@ -44,7 +54,10 @@ TEST(CommandLinePlants, AWrongProgramBreaksThePlantAndSaysWhen) {
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.out, "fuellen.scn:3: Anlage Tank: Störung: Überlauf\n");
   o = w.Kalvex({"--test", "--json", "--plant", "Tank", "zulauf.kvx", "fuellen.scn"});
-  EXPECT_EQ(o.out, "{\"file\":\"fuellen.scn\",\"line\":3,\"plant\":\"Tank\",\"fault\":\"Überlauf\"}\n");
+  EXPECT_EQ(o.out,
+            "{\"program\":\"zulauf.kvx\",\"file\":\"fuellen.scn\",\"line\":3,\"plant\":\"Tank\",\"fault\":\"Überlauf\"}\n"
+            "{\"program\":\"zulauf.kvx\",\"summary\":true,\"scenarios\":1,\"passed\":0,\"misses\":1,"
+            "\"result\":\"fehlgeschlagen\"}\n");
 
   // Both greens at once: the crossing's fault after the run's state.
   w.Write("gruen.kvx", ProgramBytes({"U  E      1", "=  A      3", "U  E      1", "=  A      5", "PE"}));
@@ -64,8 +77,8 @@ TEST(CommandLinePlants, OnlyAKnownPlantAndOnlyWithRunOrTest) {
   };
   const Case cases[] = {
       {{"--run", "--plant", "kran", Example("TANK.KVX")}, "kalvex: --plant: keine Anlage 'kran' (Ampel, Tank, Tor, Band)"},
-      {{"--table", "--plant", "tank", Example("TANK.KVX")}, "kalvex: --plant gilt nur mit --run, --test"},
-      {{"--plant", "tank"}, "kalvex: keine Betriebsart: --check, --list, --run, --table oder --test"},
+      {{"--table", "--plant", "tank", Example("TANK.KVX")}, "kalvex: --plant gilt nur mit --run, --test, --grade"},
+      {{"--plant", "tank"}, "kalvex: keine Betriebsart: --check, --list, --run, --table, --test oder --grade"},
       {{"--plant", "kran", "X.KVX"}, "kalvex: keine Anlage namens \"kran\""},
   };
   for (const Case& c : cases) {

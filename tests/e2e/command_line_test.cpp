@@ -58,7 +58,7 @@ const Case Cases[] = {
     {{"-x", "gut.kvx"}, 2, "", "kalvex: unbekannte Option -x\n*"},
     {{"--check=1", "gut.kvx"}, 2, "", "kalvex: Option --check nimmt keinen Wert\n*"},
     {{"--run", "--scans"}, 2, "", "kalvex: Option --scans braucht einen Wert\n*"},
-    {{"--json"}, 2, "", "kalvex: keine Betriebsart: --check, --list, --run, --table oder --test\n*"},
+    {{"--json"}, 2, "", "kalvex: keine Betriebsart: --check, --list, --run, --table, --test oder --grade\n*"},
     {{"--check", "--run", "gut.kvx"}, 2, "", "kalvex: --check und --run schließen einander aus\n*"},
     {{"--check"}, 2, "", "kalvex: --check ohne Programmdatei\n*"},
     {{"--run", "gut.kvx", "falsch.kvx"}, 2, "", "kalvex: --run nimmt genau eine Programmdatei\n*"},
@@ -100,7 +100,7 @@ const Case Cases[] = {
     // Test: expectations, and scenario files that are faulty.
     {{"--test", "gut.kvx", "ok.scn"}, 0, "", ""},
     {{"--test", "gut.kvx", "ok.scn", "miss.scn"}, 1, "miss.scn:4: erwartet A10=1, ist 0\n", ""},
-    {{"--test", "gut.kvx", "schritt.scn"}, 2, "", "schritt.scn:2: unbekannter Schritt 'spring' (set, wait oder expect)\n"},
+    {{"--test", "gut.kvx", "schritt.scn"}, 2, "", "schritt.scn:2: unbekannter Schritt 'spring' (set, wait, expect, hand, plant oder points)\n"},
     {{"--test", "gut.kvx", "einheit.scn"}, 2, "", "einheit.scn:1: wait '5': Zeit ohne Einheit (us, ms oder s)\n"},
     {{"--test", "gut.kvx", "operand.scn"}, 2, "", "operand.scn:1: unbekannter Operand 'Q1' (E, A, M, T oder Z mit Nummer)\n"},
     {{"--test", "gut.kvx", "eingang.scn"}, 2, "", "eingang.scn:1: E27 gibt es nicht (E1 bis E26)\n"},
@@ -207,11 +207,14 @@ TEST(CommandLine, JsonReportsParseBackForAnyFileName) {
   std::istringstream lines(test.out);
   std::vector<nlohmann::json> misses;
   for (std::string l; std::getline(lines, l);) misses.push_back(nlohmann::json::parse(l));
-  ASSERT_EQ(misses.size(), 2u) << test.out;
+  ASSERT_EQ(misses.size(), 3u) << test.out;
   EXPECT_EQ(misses[0], nlohmann::json::parse(
-                           R"({"file":"miss.scn","line":3,"operand":"A2","expected":0,"actual":1})"));
+                           R"({"program":"t.kvx","file":"miss.scn","line":3,"operand":"A2","expected":0,"actual":1})"));
   EXPECT_EQ(misses[1]["operand"], "Z5");
   EXPECT_EQ(misses[1]["actual"], 0);
+  // The last line sums the test up, so a reader knows the stream is whole.
+  EXPECT_EQ(misses[2], nlohmann::json::parse(
+                           R"({"program":"t.kvx","summary":true,"scenarios":1,"passed":0,"misses":2,"result":"fehlgeschlagen"})"));
 }
 
 // The numbered listing of "Drucken", on standard output.

@@ -22,6 +22,11 @@ std::string Describe(const ScenarioStep& s) {
       return d + "wait " + std::to_string(s.amount) + "us";
     case StepKind::WaitScans:
       return d + "wait " + std::to_string(s.amount) + " scans";
+    case StepKind::WaitUntil:
+      d += "wait " + std::to_string(s.amount) + "us until";
+      break;
+    case StepKind::Hand:
+      return d + (s.on ? "hand on" : "hand off");
   }
   for (const ScenarioItem& i : s.items) d += " " + OperandName(i.operand) + "=" + std::to_string(i.value);
   return d;
@@ -51,7 +56,7 @@ TEST(Scenario, EveryFaultyLineIsNamed) {
     const char* line;
     const char* error;
   } cases[] = {
-      {"sett E1=1", "unbekannter Schritt 'sett' (set, wait oder expect)"},
+      {"sett E1=1", "unbekannter Schritt 'sett' (set, wait, expect, hand, plant oder points)"},
       {"set", "set ohne Eingang (so: set E1=1)"},
       {"expect", "expect ohne Operand (so: expect A1=1)"},
       {"set A1=1", "A1 ist kein Eingang: set schaltet nur Eingänge E1 bis E26"},
@@ -70,6 +75,19 @@ TEST(Scenario, EveryFaultyLineIsNamed) {
       {"wait x scans", "keine Anzahl von Zyklen: 'x' (0 bis 1000000000)"},
       {"wait 1 scan 2", "wait mit zu vielen Angaben: '2'"},
       {"set \x01\x02=1", "unbekannter Operand '?" "?' (E, A, M, T oder Z mit Nummer)"},
+      {"plant", "plant braucht genau einen Namen (Ampel, Tank, Tor, Band)"},
+      {"plant Kran", "keine Anlage 'Kran' (Ampel, Tank, Tor, Band)"},
+      {"plant Tor Band", "plant braucht genau einen Namen (Ampel, Tank, Tor, Band)"},
+      {"points", "points braucht eine Zahl von 0 bis 1000 (so: points 2)"},
+      {"points -1", "points braucht eine Zahl von 0 bis 1000 (so: points 2)"},
+      {"points 1001", "points braucht eine Zahl von 0 bis 1000 (so: points 2)"},
+      {"hand", "hand braucht on oder off (so: hand on)"},
+      {"hand an", "hand braucht on oder off (so: hand on)"},
+      {"wait until", "wait until ohne Operand (so: wait until A1=1 max 5s)"},
+      {"wait until max 5s", "wait until ohne Operand (so: wait until A1=1 max 5s)"},
+      {"wait until A1", "'A1' ohne Wert (so: E1=1)"},
+      {"wait until A1=1 max", "wait until ... max: Zeit fehlt oder ist nicht eine (so: max 5s)"},
+      {"wait until A1=1 max 5", "wait until ... max: Zeit ohne Einheit (us, ms oder s) (so: max 5s)"},
   };
   std::string text = "set E1=1\n";
   for (const Case& c : cases) text += std::string(c.line) + "\n";
@@ -107,6 +125,59 @@ TEST(Scenario, EveryKindOfLineEndSeparatesLines) {
   ASSERT_EQ(s.errors.size(), 2u);
   EXPECT_EQ(s.errors[0].line, 3);
   EXPECT_EQ(s.errors[1].line, 5);
+}
+
+TEST(Scenario, PlantPointsHandAndWaitUntil) {
+  Scenario s = ReadScenario(
+      "PLANT tor\n"
+      "points 3\n"
+      "hand On\n"
+      "wait until A1=0 E5=1 max 2500 ms\n"
+      "wait until T1=0\n"
+      "hand off\n");
+  EXPECT_TRUE(s.errors.empty());
+  EXPECT_EQ(s.plant, 2);
+  EXPECT_EQ(s.plantLine, 1);
+  EXPECT_EQ(s.points, 3u);
+  std::vector<std::string> got;
+  for (const ScenarioStep& step : s.steps) got.push_back(Describe(step));
+  EXPECT_EQ(got, (std::vector<std::string>{"3 hand on", "4 wait 2500000us until A1=0 E5=1",
+                                           "5 wait 10000000us until T1=0", "6 hand off"}));
+  // Without the lines: no plant, one point, as every older file.
+  Scenario old = ReadScenario("set E1=1\n");
+  EXPECT_EQ(old.plant, -1);
+  EXPECT_EQ(old.points, 1u);
+  EXPECT_EQ(ReadScenario("plant Tor\nplant Tor\n").errors[0].message, "plant steht schon in Zeile 1");
+}
+
+// What a plant writes is no scenario's to set, and a hand needs a plant
+// that has one; the command line's plant must be the scenario's.
+TEST(Scenario, ThePlantDecidesWhatTheScenarioMaySet) {
+  struct Case {
+    const char* text;
+    int commandLine;
+    int plant;           // what the run connects
+    const char* errors;  // "LINE: message|..."
+  } cases[] = {
+      {"plant Tor\nset E6=1\n", -1, 2, "2: E6 gehört der Anlage Tor: 'hand' benutzen"},
+      {"set E1=1 E4=1\n", 2, 2, "1: E4 gehört der Anlage Tor: die Anlage setzt ihn selbst"},
+      {"plant Band\nset E1=1\nset E3=0\n", -1, 3, "3: E3 gehört der Anlage Band: die Anlage setzt ihn selbst"},
+      {"plant Tank\nset E1=1 E2=1\n", -1, 1, "2: E1 gehört der Anlage Tank: die Anlage setzt ihn selbst"},
+      {"plant Ampel\nset E1=1\nhand on\n", -1, 0, "3: die Anlage Ampel hat keine Hand"},
+      {"hand on\n", -1, -1, "1: hand ohne Anlage (plant NAME oder --plant)"},
+      {"plant Tor\nhand on\n", 3, 2, "1: plant Tor, aber --plant Band"},
+      {"plant Tor\nhand on\nset E1=1\n", 2, 2, ""},
+      {"set E6=1\n", -1, -1, ""},
+      {"hand on\n", 2, 2, ""},
+  };
+  for (const Case& c : cases) {
+    Scenario s = ReadScenario(c.text);
+    ASSERT_TRUE(s.errors.empty()) << c.text;
+    EXPECT_EQ(ResolveScenarioPlant(s, c.commandLine), c.plant) << c.text;
+    std::string errors;
+    for (const ScenarioError& e : s.errors) errors += (errors.empty() ? "" : "|") + std::to_string(e.line) + ": " + e.message;
+    EXPECT_EQ(errors, c.errors) << c.text;
+  }
 }
 
 TEST(Scenario, AnythingAtAllReadsWithoutACrash) {
