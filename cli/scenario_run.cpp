@@ -3,7 +3,6 @@
 #include "cli/durations.h"
 #include "cli/headless_run.h"
 #include "cli/plant_report.h"
-#include "core/process_image.h"
 #include "plants/plant.h"
 #include "runtime/commands.h"
 #include "runtime/plant_run.h"
