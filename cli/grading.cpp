@@ -172,10 +172,10 @@ std::string GradeText(const GradeRun& g) {
 }
 
 std::string GradeCsv(const GradeRun& g) {
-  std::string out = "name,points,maximum,comment\r\n";
+  std::string out = "name,points,maximum,comment\n";
   for (const ProgramGrade& p : g.programs)
     out += CsvField(p.name) + "," + std::to_string(p.points) + "," + std::to_string(g.maximum) + "," +
-           CsvField(Comment(p)) + "\r\n";
+           CsvField(Comment(p)) + "\n";
   return out;
 }
 

@@ -68,7 +68,7 @@ TEST(CommandLineHardening, MessagesCarryNoControlCharactersOfFilesOrNames) {
     const char* err;
   } cases[] = {
       {{"--test", "gut.kvx", "einheit.scn"}, "einheit.scn:1: wait '5 ?[2j??min': unbekannte Zeiteinheit '?[2j??min' (us, ms oder s)\n"},
-      {{"--test", "gut.kvx", "schritt.scn"}, "schritt.scn:1: unbekannter Schritt '?]0;pwn?' (set, wait oder expect)\n"},
+      {{"--test", "gut.kvx", "schritt.scn"}, "schritt.scn:1: unbekannter Schritt '?]0;pwn?' (set, wait, expect, hand, plant oder points)\n"},
       {{"--test", "gut.kvx", "operand.scn"}, nullptr},
       {{"--test", "gut.kvx", "wert.scn"}, nullptr},
       {{"--test", "gut.kvx", "zyklen.scn"}, nullptr},
