@@ -141,7 +141,8 @@ std::string Summary(const CliOptions& o) {
   if (o.scansGiven) s += " scans=" + std::to_string(o.scans);
   if (o.timeGiven) s += " time=" + std::to_string(o.timeMicros);
   s += " cycle=" + std::to_string(o.cycleMicros) + " plant=" + std::to_string(o.plant);
-  if (o.vcdGiven) s += " vcd=" + o.vcdPath;
+  if (o.vcdGiven) s += " vcd=" + o.vcdPath + (o.vcdVectors ? " vectors" : "");
+  s += " format=" + std::to_string(static_cast<int>(o.format));
   if (o.diagramView != 0) s += " view=" + std::to_string(o.diagramView);
   if (o.svgGiven) s += " svg=" + o.svgPath;
   if (o.modbus.enabled) s += " modbus=" + o.modbus.host + ":" + std::to_string(o.modbus.port);
@@ -165,6 +166,7 @@ const OptionCase OptionCases[] = {
     {"run", nullptr, {"P.KVX"}},
     {"table", nullptr, {"P.KVX"}},
     {"test", nullptr, {"P.KVX", "S.SCN"}},
+    {"grade", nullptr, {"AUFGABE", "P.KVX"}},
     {"help", nullptr, {}},
     {"version", nullptr, {}},
     {"json", nullptr, {"--run", "P.KVX"}},
@@ -177,6 +179,8 @@ const OptionCase OptionCases[] = {
     {"cycle", "5ms", {"--test", "P.KVX", "S.SCN"}},
     {"vcd", "o.vcd", {"--run", "P.KVX"}},
     {"plant", "Tank", {"P.KVX"}},
+    {"format", "junit", {"--grade", "AUFGABE", "P.KVX"}},
+    {"vcd-vectors", nullptr, {"--vcd", "o.vcd", "--test", "P.KVX", "S.SCN"}},
     {"hints", nullptr, {"--check", "P.KVX"}},
     {"modbus", "127.0.0.1:1502", {"--run", "P.KVX"}},
     {"modbus-map", "plant", {"--modbus", "0", "P.KVX"}},
@@ -252,11 +256,11 @@ TEST(CliOptions, MalformedCommandLinesGetOneMessage) {
     std::vector<std::string> args;
     const char* first;
   } cases[] = {
-      {{"--plant", "tank"}, "kalvex: keine Betriebsart: --check, --list, --run, --table oder --test"},
+      {{"--plant", "tank"}, "kalvex: keine Betriebsart: --check, --list, --run, --table, --test oder --grade"},
       {{"--plant", "Tor", "A.KVX", "B.KVX"}, "kalvex: kalvex --plant ANLAGE DATEI nimmt genau eine Programmdatei"},
       {{"--plant=kran", "X.KVX"}, "kalvex: keine Anlage namens \"kran\""},
       {{"--run", "--plant=kran", "X.KVX"}, "kalvex: --plant: keine Anlage 'kran' (Ampel, Tank, Tor, Band)"},
-      {{"--json", "X.KVX"}, "kalvex: keine Betriebsart: --check, --list, --run, --table oder --test"},
+      {{"--json", "X.KVX"}, "kalvex: keine Betriebsart: --check, --list, --run, --table, --test oder --grade"},
       {{"--check", "--modbus", "0", "X.KVX"}, "kalvex: --modbus gilt nur mit --run, --test oder im Editor"},
       {{"--modbus-map", "plant", "X.KVX"}, "kalvex: --modbus-map gilt nur zusammen mit --modbus"},
       {{"--modbus=70000"}, "kalvex: --modbus erwartet [HOST:]PORT, nicht \"70000\""},
