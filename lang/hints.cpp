@@ -64,16 +64,32 @@ bool ChainStart(int n) { return n == 1 || RunsCarry(n - 1); }
 
 // Whether line n can be entered with a result of 0: after a logic line,
 // a closing bracket or a comparison; loads, empty steps and an opening
-// AND bracket pass on what they were entered with.
-bool EntryCanBeZero(int n) {
-  for (int p = n - 1; p >= 1; --p) {
-    OperationId op = Op(p);
-    if (RunsCarry(p)) return false;
-    if (IsLogic(op) || op == OpCloseBracket || IsComparison(op)) return true;
-    if (op != OpLoad && op != OpEmptyStep && op != OpAndBracket) return false;
-  }
+// AND bracket pass on what they were entered with. Worked out for every
+// line in one walk (EntryWalk), so a long chain of loads costs no more
+// than a short one.
+bool EntryCanBeZeroAfter(int p, bool entryOfPCanBeZero) {
+  OperationId op = Op(p);
+  if (RunsCarry(p)) return false;
+  if (IsLogic(op) || op == OpCloseBracket || IsComparison(op)) return true;
+  if (op == OpLoad || op == OpEmptyStep || op == OpAndBracket) return entryOfPCanBeZero;
   return false;
 }
+
+// Per program, what each output, flag, timer and counter meets: the last
+// "=" line, the first S line, the timer's start and read, the counter's
+// preset and first use. Filled by one walk before the hints that need it.
+struct ElementUse {
+  LineNumber lastAssignOutput[IoCount + 1];
+  LineNumber firstSetOutput[IoCount + 1];
+  LineNumber lastAssignFlag[FlagCount + 1];
+  LineNumber firstSetFlag[FlagCount + 1];
+  LineNumber timerStarted[TimerCount + 1];  // an SE/SI line after L KT
+  LineNumber timerRead[TimerCount + 1];
+  LineNumber counterPreset[CounterCount + 1];
+  LineNumber counterUsed[CounterCount + 1];
+  bool entryCanBeZero[MaxLines + 1];
+};
+ElementUse Use;
 
 // An instruction as a learner types it so that the checker takes it: the
 // operation, the operand and its number, with a blank where a number
@@ -143,7 +159,7 @@ void ConditionalHints(int n) {
     does = "rechnet sie nicht"_cp;
   else
     return;
-  if (!EntryCanBeZero(n)) return;
+  if (!Use.entryCanBeZero[n]) return;
   AddHint(n, (Say() << "Die Zeile wirkt nur, solange das Verknüpfungsergebnis davor 1 ist; ist es 0, "_cp << does
                     << ". Soll sie immer wirken: an den Anfang einer Verknüpfung (Zeile 1 oder nach einer Zuweisung)."_cp)
                  .t);
@@ -166,20 +182,6 @@ void ConstantHints(int n) {
                 << " (Konstanten sind vorzeichenlose 16-Bit-Zahlen, der Rest nach 65536 zählt)."_cp;
   AddHint(n, s.t);
 }
-// Per program, what each output, flag, timer and counter meets: the last
-// "=" line, the first S line, the timer's start and read, the counter's
-// preset and first use. Filled by one walk before the hints that need it.
-struct ElementUse {
-  LineNumber lastAssignOutput[IoCount + 1];
-  LineNumber firstSetOutput[IoCount + 1];
-  LineNumber lastAssignFlag[FlagCount + 1];
-  LineNumber firstSetFlag[FlagCount + 1];
-  LineNumber timerStarted[TimerCount + 1];  // an SE/SI line after L KT
-  LineNumber timerRead[TimerCount + 1];
-  LineNumber counterPreset[CounterCount + 1];
-  LineNumber counterUsed[CounterCount + 1];
-};
-ElementUse Use;
 
 bool InRange(int32_t k, int highest) { return k >= 1 && k <= highest; }
 
@@ -313,7 +315,10 @@ void FindProgramHints() {
   HintList = {};
   Use = {};
   int end = ProgramEndLine();
-  for (int n = 1; n < end; ++n) NoteUse(n);
+  for (int n = 1; n < end; ++n) {
+    NoteUse(n);
+    Use.entryCanBeZero[n] = n > 1 && EntryCanBeZeroAfter(n - 1, Use.entryCanBeZero[n - 1]);
+  }
   for (int n = 1; n < end; ++n) {
     OrHints(n);
     ConditionalHints(n);

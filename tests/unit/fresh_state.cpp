@@ -13,6 +13,7 @@
 #include "files/program_file.h"
 #include "help/help_state.h"
 #include "lang/checker.h"
+#include "lang/hints.h"
 #include "modbus/modbus_server.h"
 #include "platform/parport.h"
 #include "platform/platform.h"
@@ -25,6 +26,7 @@
 #include "shell/commands.h"
 #include "shell/main_program.h"
 #include "ui/input.h"
+#include "ui/text_window.h"
 
 namespace kxtest {
 
@@ -50,6 +52,8 @@ void FreshState() {
   MouseL = MouseR = 0;
   BreakRequest = 0;
   CheckError = 0;
+  HintList = {};
+  TextWindow = {};
   LineCounter = 0;
   TickReading = 0;
   ControllerTicks = 0;
