@@ -114,3 +114,21 @@ void PaintNetworkWindow(const NetworkWindowLook& look, int i, DiagramView view, 
       ScrPutCellAt(static_cast<uint8_t>(left + 5 + p), static_cast<uint8_t>(row), l.At(p), look.text, 0, 1);
   }
 }
+
+uint64_t NetworkWindowSignature(const NetworkWindowLook& look, int i, DiagramView view, bool live) {
+  if (i < 0 || i >= DiagramNetworks.count) return 0;
+  BuildNetwork(i, &Network);
+  int width = look.right - look.left - 2, height = look.bottom - look.top - 1;
+  const char* why = LayOutNetwork(Network, view, width, height, live, &Canvas);
+  // FNV-1a over the cells and their marks; the window's place and the
+  // network's lines are part of it too.
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+  mix(static_cast<uint64_t>(i) << 8 | static_cast<uint64_t>(view));
+  mix(look.right);
+  mix(reinterpret_cast<uintptr_t>(why));
+  if (why != nullptr) return h;
+  for (int y = 0; y < Canvas.height; ++y)
+    for (int x = 0; x < Canvas.width; ++x) mix(static_cast<uint64_t>(Canvas.cell[y][x]) << 1 | Canvas.lit[y][x]);
+  return h;
+}

@@ -20,3 +20,7 @@ struct NetworkWindowLook {
 // view (live: lit from the process image), or, for a network the view
 // cannot draw in the window, with the reason and the network's lines.
 void PaintNetworkWindow(const NetworkWindowLook& look, int i, DiagramView view, bool live);
+// A fingerprint of what PaintNetworkWindow would put into the window now,
+// so that a live view repaints only when a contact, a coil or a value
+// has changed.
+uint64_t NetworkWindowSignature(const NetworkWindowLook& look, int i, DiagramView view, bool live);

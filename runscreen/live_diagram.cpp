@@ -22,6 +22,7 @@ struct LiveDiagramRecord {
   bool aside;    // taken off for a key that draws under it
   int network;
   uint8_t right;  // the frame's right column while shown
+  uint64_t painted;  // the signature of the window as last painted
   ScreenCell under[Bottom - Top + 1][WideRight - Left + 1];
 };
 LiveDiagramRecord L;
@@ -47,12 +48,16 @@ void RestoreUnder() {
   MouseShow();
 }
 
+NetworkWindowLook Look() { return {Left, Top, L.right, Bottom, FrameAttribute, TextAttribute_, LitAttribute}; }
+DiagramView View() { return L.view == 1 ? DiagramView::Ladder : DiagramView::Blocks; }
+
 void Paint() {
-  NetworkWindowLook look = {Left, Top, L.right, Bottom, FrameAttribute, TextAttribute_, LitAttribute};
+  NetworkWindowLook look = Look();
+  L.painted = NetworkWindowSignature(look, L.network, View(), true);
   uint8_t col, row;
   ScrGetCursor(0, &col, &row);
   MouseHide();
-  PaintNetworkWindow(look, L.network, L.view == 1 ? DiagramView::Ladder : DiagramView::Blocks, true);
+  PaintNetworkWindow(look, L.network, View(), true);
   MouseShow();
   ScrSetCursor(0, row, col);
 }
@@ -91,7 +96,8 @@ void LiveDiagramTurn(uint8_t scan) {
 }
 
 void LiveDiagramRedraw(bool frame) {
-  if (frame && LiveDiagramShown()) Paint();
+  // Most frames nothing the window shows has changed: no cell is written.
+  if (frame && LiveDiagramShown() && NetworkWindowSignature(Look(), L.network, View(), true) != L.painted) Paint();
 }
 
 void LiveDiagramStepAside() {
