@@ -179,7 +179,8 @@ std::string SvgDrawing(const CliOptions& o) {
         if ((c & 0xC0) != 0x80) ++cells;
       if (cells > widest) widest = cells;
       if (row.empty()) continue;
-      body += "<text x=\"" + std::to_string(Margin) + "\" y=\"" + std::to_string(y) + "\">" + XmlEscaped(row) + "</text>\n";
+      body += "<text x=\"" + std::to_string(Margin) + "\" y=\"" + std::to_string(y) + "\" xml:space=\"preserve\">" +
+              XmlEscaped(row) + "</text>\n";
     }
   }
   int width = 2 * Margin + widest * CellW, height = y + Margin;
@@ -187,7 +188,7 @@ std::string SvgDrawing(const CliOptions& o) {
          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) + "\" height=\"" +
          std::to_string(height) + "\" viewBox=\"0 0 " + std::to_string(width) + " " + std::to_string(height) +
          "\">\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
-         "<g font-family=\"DejaVu Sans Mono, monospace\" font-size=\"15\" fill=\"black\" xml:space=\"preserve\">\n" +
+         "<g font-family=\"DejaVu Sans Mono, monospace\" font-size=\"15\" fill=\"black\" style=\"white-space:pre\">\n" +
          body + "</g>\n</svg>\n";
 }
 }  // namespace
