@@ -82,6 +82,8 @@ void HeadlessScans(uint64_t count) {
   for (uint64_t i = 0; i < count; ++i) HeadlessScan();
 }
 
+void HeadlessSkipScans(uint64_t count) { HeadlessRun.scans += count; }
+
 void InputsChanged() {
   if (HeadlessRun.dump != nullptr) VcdSample(*HeadlessRun.dump, ControllerMicros());
 }

@@ -37,6 +37,11 @@ uint64_t ControllerMicros();
 void HeadlessRunUntil(uint64_t micros);
 // count scans.
 void HeadlessScans(uint64_t count);
+// Counts scans that would only repeat the last one: the caller has seen
+// the controller stand still between two clock ticks with the same inputs
+// (cli/scenario_run.cpp), so the clock moves on as if they had run and
+// nothing else happens.
+void HeadlessSkipScans(uint64_t count);
 // The inputs were changed from outside between two scans: the dump notes
 // them at the time they take effect, the start of the next scan.
 void InputsChanged();

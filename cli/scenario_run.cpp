@@ -1,8 +1,13 @@
 #include "cli/scenario_run.h"
 
+#include <cstring>
+
 #include "cli/durations.h"
 #include "cli/headless_run.h"
 #include "cli/plant_report.h"
+#include "controller/logic.h"
+#include "controller/timers.h"
+#include "core/process_image.h"
 #include "plants/plant.h"
 #include "runtime/commands.h"
 #include "runtime/plant_run.h"
@@ -11,9 +16,57 @@ namespace {
 struct Runner {
   const ScenarioRunLimits* limits;
   ScenarioTrace* trace;
-  uint64_t scans = 0;
+  uint64_t scans = 0;  // run and counted
+  uint64_t ran = 0;
   bool spent = false;
 };
+
+// The controller's state after the scan before, to see a scan that changed
+// nothing. Between two clock ticks, with the same inputs, a scan that left
+// the image as it found it is a fixed point: every scan after it does the
+// same until the clock ticks or an input changes, so those scans need not
+// run. The plants only look at the outputs while the clock stands.
+struct SteadyWatch {
+  ProcessImageRecord before;
+  int bracketTop = 0;
+  uint16_t tickReading = 0;
+  uint32_t tick = 0;       // the clock of the scan before
+  bool known = false;      // before holds a scan of this tick
+  bool steady = false;     // the last scan changed nothing
+};
+SteadyWatch Steady;
+
+void SteadyForget() { Steady.known = Steady.steady = false; }
+
+void SteadyNote() {
+  uint32_t tick = TicksAtMicros(ControllerMicros() - HeadlessRun.cycleMicros);
+  Steady.steady = Steady.known && Steady.tick == tick &&
+                  std::memcmp(&Steady.before, &ProcessImage, sizeof ProcessImage) == 0 &&
+                  Steady.bracketTop == logic_detail::bracketTop && Steady.tickReading == TickReading;
+  std::memcpy(&Steady.before, &ProcessImage, sizeof ProcessImage);
+  Steady.bracketTop = logic_detail::bracketTop;
+  Steady.tickReading = TickReading;
+  Steady.tick = tick;
+  Steady.known = true;
+}
+
+// How many of the next scans may be counted instead of run, at most room:
+// those that start before the clock's next tick.
+uint64_t SkippableScans(const Runner& r, uint64_t room) {
+  if (!r.limits->skipSteadyScans || !Steady.steady || room == 0) return 0;
+  uint64_t cycle = HeadlessRun.cycleMicros;
+  // The first controller time of the next tick: ceil((tick + 1) × 10^10 / 182065).
+  uint64_t nextTick = ((static_cast<uint64_t>(Steady.tick) + 1) * 10000000000ull + 182064) / 182065;
+  uint64_t now = ControllerMicros();
+  if (TicksAtMicros(now) != Steady.tick || nextTick <= now) return 0;
+  uint64_t scans = (nextTick - now + cycle - 1) / cycle;
+  if (scans > room) scans = room;
+  if (r.limits->scanBudget != 0) {
+    uint64_t left = r.limits->scanBudget > r.scans ? r.limits->scanBudget - r.scans : 0;
+    if (scans > left) scans = left;
+  }
+  return scans;
+}
 
 void Sample(Runner& r) {
   if (r.trace == nullptr) return;
@@ -30,16 +83,31 @@ void Sample(Runner& r) {
   r.trace->values.push_back(std::move(row));
 }
 
-// One scan unless the budget is spent.
-bool Scan(Runner& r) {
+// One scan unless the budget is spent; room is how many scans the step
+// still wants at most, of which the steady ones are only counted.
+bool Scan(Runner& r, uint64_t room = 1) {
   if (r.limits->scanBudget != 0 && r.scans >= r.limits->scanBudget) {
     r.spent = true;
     return false;
   }
+  uint64_t skip = SkippableScans(r, room);
+  if (skip > 0) {
+    HeadlessSkipScans(skip);
+    r.scans += skip;
+    return true;
+  }
   HeadlessScan();
   ++r.scans;
+  ++r.ran;
+  SteadyNote();
   Sample(r);
   return true;
+}
+
+// The scans from now until controller time until, at least one.
+uint64_t ScansUntil(uint64_t until) {
+  uint64_t now = ControllerMicros(), cycle = HeadlessRun.cycleMicros;
+  return until > now ? (until - now + cycle - 1) / cycle : 1;
 }
 
 // The first item that does not hold now, or nullptr.
@@ -74,6 +142,7 @@ ScenarioOutcome RunScenario(const Scenario& s, int plant, const ScenarioRunLimit
   }
   StartHeadlessRun(limits.cycleMicros, vcd);
   PlantConnect(plant);
+  SteadyForget();
   Sample(r);
   bool faultTold = false;
   for (const ScenarioStep& step : s.steps) {
@@ -82,26 +151,30 @@ ScenarioOutcome RunScenario(const Scenario& s, int plant, const ScenarioRunLimit
         for (const ScenarioItem& item : step.items)
           RuntimeSetInput(item.operand.number, static_cast<uint8_t>(item.value));
         InputsChanged();
+        SteadyForget();
         Sample(r);
         break;
       case StepKind::Hand:
         Hand(step.on);
+        SteadyForget();
         break;
       case StepKind::WaitSpan: {
         uint64_t until = ControllerMicros() + step.amount;
-        while (ControllerMicros() < until && Scan(r)) {
+        while (ControllerMicros() < until && Scan(r, ScansUntil(until))) {
         }
         break;
       }
-      case StepKind::WaitScans:
-        for (uint64_t i = 0; i < step.amount && Scan(r); ++i) {
+      case StepKind::WaitScans: {
+        uint64_t end = r.scans + step.amount;
+        while (r.scans < end && Scan(r, end - r.scans)) {
         }
         break;
+      }
       case StepKind::WaitUntil: {
         // Settled already counts: the wait is for a state, not a change.
         uint64_t until = ControllerMicros() + step.amount;
         const ScenarioItem* unmet = FirstUnmet(step);
-        while (unmet != nullptr && ControllerMicros() < until && Scan(r)) unmet = FirstUnmet(step);
+        while (unmet != nullptr && ControllerMicros() < until && Scan(r, ScansUntil(until))) unmet = FirstUnmet(step);
         if (unmet != nullptr && !r.spent) {
           ScenarioMiss m;
           m.kind = MissKind::Timeout;
@@ -142,6 +215,7 @@ ScenarioOutcome RunScenario(const Scenario& s, int plant, const ScenarioRunLimit
     // looks at the outputs of the last scan of a wait without moving on.
     if (step.kind == StepKind::WaitSpan || step.kind == StepKind::WaitScans || step.kind == StepKind::WaitUntil)
       RuntimePlantLook();
+    if (step.kind != StepKind::Expect) SteadyForget();
     if (!faultTold && PlantFault() != 0) {
       faultTold = true;
       ScenarioMiss m;
@@ -152,6 +226,7 @@ ScenarioOutcome RunScenario(const Scenario& s, int plant, const ScenarioRunLimit
       Note(out, m, trace);
     }
   }
+  out.scansRun = r.ran;
   return out;
 }
 

@@ -41,11 +41,17 @@ struct ScenarioRunLimits {
   // The most scans the whole scenario may take; beyond it the run stops
   // with a Timeout. 0: no limit (a --test runs what the file says).
   uint64_t scanBudget = 0;
+  // Scans that would repeat the last one exactly (the controller stands
+  // still between two clock ticks) are counted instead of run. The result
+  // is the same either way; false runs every scan, for the test that
+  // proves it.
+  bool skipSteadyScans = true;
 };
 
 struct ScenarioOutcome {
   std::vector<ScenarioMiss> misses;
   bool budgetSpent = false;  // stopped by the scan budget
+  uint64_t scansRun = 0;     // the scans that ran, not counted as steady
 };
 
 // Runs s with plant (table index, -1 for none). vcd and trace may be null.
