@@ -65,8 +65,8 @@ bool ChainStart(int n) { return n == 1 || RunsCarry(n - 1); }
 // Whether line n can be entered with a result of 0: after a logic line,
 // a closing bracket or a comparison; loads, empty steps and an opening
 // AND bracket pass on what they were entered with. Worked out for every
-// line in one walk (EntryWalk), so a long chain of loads costs no more
-// than a short one.
+// line in the one walk of FindProgramHints, so that a long chain of loads
+// costs no more than a short one.
 bool EntryCanBeZeroAfter(int p, bool entryOfPCanBeZero) {
   OperationId op = Op(p);
   if (RunsCarry(p)) return false;
