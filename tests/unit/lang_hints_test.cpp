@@ -1,12 +1,16 @@
 // The hints on programs that pass but may not mean what they say, and on
-// refused lines: which lines get which hint, which programs get none, and
-// that every instruction a hint quotes is one the checker takes.
+// refused lines: which lines get which hint, which programs get none, that
+// every instruction a hint quotes is one the checker takes, and that what a
+// hint says a program does is what the engine does.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "cli/output.h"
+#include "controller/controller_clock.h"
+#include "controller/engine.h"
+#include "core/process_image.h"
 #include "lang/check_line.h"
 #include "lang/hints.h"
 #include "lang/line_format.h"
@@ -179,6 +183,77 @@ TEST(LangHints, RefusedLinesGetWhatWasProbablyMeant) {
     if (!given) continue;
     EXPECT_NE(Utf8Of(hint).find(c.says), std::string::npos) << Utf8Of(hint);
     ExpectQuotedInstructionsPass({1, hint});
+  }
+}
+}  // namespace
+
+namespace {
+// What a hint says a program does, checked on the engine: for every
+// combination of E1..E3, after fifty scans with the clock moving a tick
+// each, the element named holds what the hint promises.
+struct Claim {
+  const char* name;
+  std::vector<const char*> program;
+  const char* hintSays;  // the hint the program gets
+  char letter;           // 'A' or 'M'
+  int element;
+  int (*expected)(int e1, int e2, int e3);
+};
+
+const Claim Claims[] = {
+    {"O after a bracket follows its operand alone", {"UE1", "U(", "UE2", ")", "OE3", "=A1", "PE"}, "nur E3", 'A', 1,
+     [](int, int, int e3) { return e3; }},
+    {"the bracket of the suggestion or'ed", {"U(", "UE1", "UE2", ")", "O(", "UE3", ")", "=A1", "PE"}, nullptr, 'A', 1,
+     [](int e1, int e2, int e3) { return (e1 & e2) | e3; }},
+    {"O at the start of a chain acts as U", {"UE1", "=A1", "OE2", "=A2", "PE"}, "wie \"UE2\"", 'A', 2,
+     [](int, int e2, int) { return e2; }},
+    {"ON on line 1 acts as UN", {"ONE3", "=A3", "PE"}, "wie \"UNE3\"", 'A', 3,
+     [](int, int, int e3) { return 1 - e3; }},
+    {"O( at the start is always 1", {"O(", "UE1", "UE2", ")", "=A1", "PE"}, "immer 1", 'A', 1,
+     [](int, int, int) { return 1; }},
+    {"a load under a result of 0 loads nothing", {"UE1", "LKF165", "TMB2", "UM17", "=A1", "PE"}, "lädt sie nichts",
+     'A', 1, [](int e1, int, int) { return e1; }},
+    {"70000 runs as 4464", {"LKF70000", "TAB0", "PE"}, "rechnet mit 4464", 'A', 5, [](int, int, int) { return 1; }},
+    {"the last assignment wins", {"UE1", "=A1", "UE2", "=A1", "PE"}, "Zeile 4 noch einmal", 'A', 1,
+     [](int, int e2, int) { return e2; }},
+    {"after S the assignment has no effect", {"UE1", "SA1", "UE2", "=A1", "PE"}, "mit S gesetzt", 'A', 1,
+     [](int e1, int e2, int) { return e1 | e2; }},
+    {"SE without L KT starts nothing", {"UE1", "SET1", "UT1", "=A1", "PE"}, "ohne \"LKT\"", 'A', 1,
+     [](int, int, int) { return 0; }},
+    {"a counter contact is true at zero", {"UE1", "ZRZ1", "UZ1", "=M 100", "UM 100", "=A1", "PE"}, "auf 0 steht", 'A', 1,
+     [](int e1, int, int) { return 1 - e1; }},
+};
+
+int RunAndRead(const Claim& c, int e1, int e2, int e3) {
+  BeginRun();
+  ProcessImage.Input[1] = static_cast<uint8_t>(e1);
+  ProcessImage.Input[2] = static_cast<uint8_t>(e2);
+  ProcessImage.Input[3] = static_cast<uint8_t>(e3);
+  for (int scan = 0; scan < 50; ++scan) {
+    ++ControllerTicks;
+    RunSteps(MaxLines + 1);
+  }
+  return c.letter == 'A' ? ProcessImage.Output[c.element] : ProcessImage.Flag[c.element];
+}
+
+TEST(LangHints, WhatAHintSaysIsWhatTheEngineDoes) {
+  for (const Claim& c : Claims) {
+    SCOPED_TRACE(c.name);
+    kxtest::FreshState();
+    Load(c.program);
+    FindProgramHints();
+    if (c.hintSays == nullptr) {
+      EXPECT_EQ(HintList.count, 0);
+    } else {
+      bool hinted = false;
+      for (int i = 0; i < HintList.count; ++i)
+        hinted |= Utf8Of(HintList.hint[i].text).find(c.hintSays) != std::string::npos;
+      EXPECT_TRUE(hinted);
+    }
+    for (int in = 0; in < 8; ++in) {
+      int e1 = in >> 2 & 1, e2 = in >> 1 & 1, e3 = in & 1;
+      EXPECT_EQ(RunAndRead(c, e1, e2, e3), c.expected(e1, e2, e3)) << "E1..E3 = " << e1 << e2 << e3;
+    }
   }
 }
 }  // namespace
