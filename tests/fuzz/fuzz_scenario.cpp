@@ -1,5 +1,7 @@
 // The scenario reader against any file: every step and every error names a
-// line of the file, in order, and no wait is longer than the reader allows.
+// line of the file, in order, and no wait is longer than the reader allows;
+// whatever plant the command line names, the plant's check keeps the errors
+// in order and connects the scenario's plant or the command line's.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,12 +20,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (step.line < 1 || step.line > lines || step.line < last) std::abort();
     last = step.line;
     if (step.kind == StepKind::WaitScans && step.amount > MaxWaitScans) std::abort();
-    if ((step.kind == StepKind::Set || step.kind == StepKind::Expect) && step.items.empty()) std::abort();
+    if ((step.kind == StepKind::Set || step.kind == StepKind::Expect || step.kind == StepKind::WaitUntil) &&
+        step.items.empty())
+      std::abort();
   }
   last = 0;
   for (const ScenarioError& e : s.errors) {
     if (e.line < 1 || e.line > lines || e.line < last || e.message.empty()) std::abort();
     last = e.line;
+  }
+  if (s.points > MaxScenarioPoints || (s.plantLine != 0) != (s.plant >= 0)) std::abort();
+  for (int commandLine = -1; commandLine < 4; ++commandLine) {
+    Scenario t = s;
+    int plant = ResolveScenarioPlant(t, commandLine);
+    if (plant != (s.plantLine != 0 ? s.plant : commandLine)) std::abort();
+    for (size_t i = 1; i < t.errors.size(); ++i)
+      if (t.errors[i].line < t.errors[i - 1].line) std::abort();
   }
   return 0;
 }
