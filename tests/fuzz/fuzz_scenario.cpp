@@ -12,9 +12,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   Scenario s = ReadScenario(bytes);
+  // Line ends as the reader counts them: LF, CR LF and a lone CR.
   int lines = 1;
-  for (char c : bytes)
-    if (c == '\n') ++lines;
+  for (size_t i = 0; i < bytes.size(); ++i)
+    if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n'))) ++lines;
   int last = 0;
   for (const ScenarioStep& step : s.steps) {
     if (step.line < 1 || step.line > lines || step.line < last) std::abort();
