@@ -1,6 +1,7 @@
 #include "lang/checker.h"
 
 #include "lang/check_line.h"
+#include "lang/line_format.h"
 #include "ui/screen.h"
 
 namespace {
@@ -61,9 +62,35 @@ ProgramVerdict CheckLines() {
   return NextFinding(walk);
 }
 
+namespace {
+// The lines as typed, so that F1 in the error box can say what a refused
+// line was probably meant as: the check rewrites them in place.
+ProgramLine typedLines[MaxLines + 1];
+
+bool ProgramEndAfter(LineNumber n) {
+  for (LineNumber k = static_cast<LineNumber>(n + 1); k <= LastLine && k <= MaxLines; ++k) {
+    ProgramLine l = StoreLine(k);
+    for (uint8_t& c : l.ch) c = UpperChar(c);
+    if (OperationOf(l) == OpProgramEnd) return true;
+  }
+  return false;
+}
+}  // namespace
+
 void CheckProgram() {
   ScrSave(SaveSlotError);
+  LineNumber last = LastLine > MaxLines ? MaxLines : LastLine;
+  for (LineNumber n = 1; n <= last; ++n) typedLines[n] = StoreLine(n);
   ProgramVerdict v = CheckLines();
-  if (v.code != 0) ReportError(v.code, *v.message, v.line);
+  if (v.code != 0) {
+    // Lines after the one in error are still as typed.
+    if (v.line >= 1 && v.line <= last) {
+      ErrorBox.typed = typedLines[v.line];
+      ErrorBox.programEndFollows = ProgramEndAfter(v.line);
+      ErrorBox.typedKnown = true;
+    }
+    ReportError(v.code, *v.message, v.line);
+  }
+  ErrorBox.typedKnown = false;
   ScrRestore(SaveSlotError);
 }

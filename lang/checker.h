@@ -9,6 +9,18 @@
 // 0 = no error so far, 1 = an error box was shown.
 extern uint8_t CheckError;
 
+// The error the box shows, for F1 in it; for a line the checker refused,
+// the line as it was typed, before the check rewrote it.
+struct ErrorBoxRecord {
+  ErrorCode code = 0;
+  Text message;
+  LineNumber line = 0;
+  bool typedKnown = false;
+  ProgramLine typed;
+  bool programEndFollows = false;
+};
+extern ErrorBoxRecord ErrorBox;
+
 // Rewrites lines 1 to "PE" into the canonical layout and reports the first
 // error in the error box (slot 5 saved and restored around it).
 void CheckProgram();

@@ -226,3 +226,21 @@ TEST(LearnerHelp, F1InEachDialogShowsItsKeysAndTheDialogGoesOn) {
     ASSERT_TRUE(t.WaitUntil([&] { return t.Find(c.marker).first == -1; })) << t.Picture();
   }
 }
+
+// F1 in the error box of "Ausführen": what the error means and what the
+// refused line was probably meant as; Enter still closes the box.
+TEST(LearnerHelp, F1InTheErrorBoxExplainsTheErrorAndTheLineAsTyped) {
+  Terminal t;
+  t.WriteFile("p.kvx", Program({"UE1", "=A10", "PE"}));
+  StartEditor(t, {"p.kvx"});
+  t.Alt('a');
+  ASSERT_TRUE(t.WaitForText(31, 10, " Fehlermeldung ")) << t.Picture();
+  ASSERT_TRUE(t.WaitStable(100));
+  OpenAndClose(t, Key::F1, " Zur Fehlermeldung ", {"Fehler 2 in Zeile 2", "Gemeint ist wohl \"=A 10\"", "Leerzeichen"},
+               Key::Esc);
+  // The box is still there and takes Enter as before; the line stays as
+  // far as the check rewrote it.
+  t.Press(Key::Enter);
+  ASSERT_TRUE(t.WaitUntil([&] { return t.Find("Fehlermeldung").first == -1; })) << t.Picture();
+  EXPECT_TRUE(t.WaitForText(1, 3, "=  A1     0")) << t.Picture();
+}

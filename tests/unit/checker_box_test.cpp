@@ -8,6 +8,7 @@
 #include "platform/input.h"
 #include "platform/platform.h"
 #include "platform/video.h"
+#include "ui/text_window.h"
 
 namespace {
 struct Cell {
@@ -130,12 +131,12 @@ struct Key {
 
 TEST(WaitEscOrEnter, OnlyEscOrEnterCloses) {
   const Key up = {0, 72}, down = {0, 80}, letter = {'a', 30}, space = {' ', 57},
-            f1 = {0, 59}, esc = {27, 1}, enter = {13, 28}, after = {'q', 16};
+            f2 = {0, 60}, esc = {27, 1}, enter = {13, 28}, after = {'q', 16};
   const std::vector<std::vector<Key>> cases = {
       {enter, after},
       {esc, after},
       {letter, up, enter, after},
-      {up, down, f1, esc, after},
+      {up, down, f2, esc, after},
       {space, letter, up, esc, after},
   };
   for (const auto& keys : cases) {
@@ -155,5 +156,48 @@ TEST(WaitEscOrEnter, WaitsForAKeyThatComesLater) {
   WaitEscOrEnter();
   EXPECT_GE(PlatScriptPollCount(), 500u);
   EXPECT_EQ(PlatScriptPendingKeys(), 0);
+}
+}  // namespace
+
+namespace {
+std::string WindowText() {
+  std::string all;
+  for (int r = 0; r < TextWindow.rows; ++r)
+    all += std::string(TextWindow.row[r].ch, TextWindow.row[r].ch + TextWindow.row[r].len) + "\n";
+  return all;
+}
+
+// F1 in the box of "Ausführen" explains the error with the line as it was
+// typed, although the check has rewritten it; the box then closes with
+// Enter as before and the line keeps the rewriting.
+TEST(WaitEscOrEnter, F1ExplainsTheErrorWithTheLineAsTyped) {
+  struct Case {
+    std::vector<std::string> program;
+    std::string says;
+  };
+  const Case cases[] = {
+      {{"UE1", "=A10", "PE"}, "Gemeint ist wohl \"=A 10\""},
+      {{"L KT 10", "SET1", "PE"}, "Gemeint ist wohl \"LKT10\""},
+      {{"UE1", "=A1", ""}, "hier fehlt wohl das"},
+      {{"UE99", "PE"}, "E und A 1 bis 26"},
+  };
+  for (const Case& c : cases) {
+    PlatStartHeadless();
+    TextWindow = {};
+    LineNumber n = 0;
+    for (const std::string& l : c.program) {
+      ProgramLine& line = StoreLine(++n);
+      line.Clear();
+      for (size_t i = 0; i < l.size(); ++i) line.ch[i] = static_cast<uint8_t>(l[i]);
+    }
+    LastLine = n;
+    PlatScriptKey(0, 59);
+    PlatScriptKey(27, 1);   // closes the window
+    PlatScriptKey(13, 28);  // closes the box
+    CheckProgram();
+    EXPECT_EQ(CheckError, 1);
+    EXPECT_NE(WindowText().find(c.says), std::string::npos) << WindowText();
+    EXPECT_EQ(PlatScriptPendingKeys(), 0);
+  }
 }
 }  // namespace
