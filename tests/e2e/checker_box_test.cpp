@@ -40,10 +40,11 @@ TEST(CheckerBox, ShownUntilEscOrEnterThenTheScreenComesBack) {
   EXPECT_TRUE(BoxShown(t, "Fehler   2             Linie:   2", " 'Operant' Fehlt "));
   EXPECT_FALSE(t.CursorState().visible);
 
-  // Letters, arrows and function keys do nothing.
+  // Letters, arrows and function keys other than F1 (which explains the
+  // error) do nothing.
   t.Type("x");
   t.Press(Key::Up);
-  t.Press(Key::F1);
+  t.Press(Key::F2);
   t.Type(" ");
   ASSERT_TRUE(t.WaitStable(150));
   EXPECT_TRUE(BoxShown(t, "Fehler   2             Linie:   2", " 'Operant' Fehlt "));
