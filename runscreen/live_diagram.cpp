@@ -95,9 +95,10 @@ void LiveDiagramTurn(uint8_t scan) {
   Paint();
 }
 
-void LiveDiagramRedraw(bool frame) {
-  // Most frames nothing the window shows has changed: no cell is written.
-  if (frame && LiveDiagramShown() && NetworkWindowSignature(Look(), L.network, View(), true) != L.painted) Paint();
+void LiveDiagramRedraw(bool due) {
+  // Most of the time nothing the window shows has changed and no cell is
+  // written.
+  if (due && LiveDiagramShown() && NetworkWindowSignature(Look(), L.network, View(), true) != L.painted) Paint();
 }
 
 void LiveDiagramStepAside() {

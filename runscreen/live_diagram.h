@@ -16,8 +16,10 @@ bool LiveDiagramShown();
 void LiveDiagramKey(int markLine);
 // PgUp (73) or PgDn (81) while shown: the network before or after.
 void LiveDiagramTurn(uint8_t scan);
-// At a poll point when a frame is due: the window from the image as it is.
-void LiveDiagramRedraw(bool frame);
+// At a poll point when a frame is due (and at every one while the run is
+// held, so that a stepped line shows at once): the window from the image
+// as it is, when that differs from what it shows.
+void LiveDiagramRedraw(bool due);
 // A key that draws in the middle of the screen (F4, F5, the panel's Up
 // and Down) is served with the window off and the window back after it,
 // fitted beside the status column when that is shown.

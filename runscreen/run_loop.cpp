@@ -13,6 +13,7 @@
 #include "runscreen/run_watch.h"
 #include "runscreen/timer_panel.h"
 #include "runtime/runtime.h"
+#include "runtime/stepping.h"
 #include "ui/input.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
@@ -72,7 +73,7 @@ void RedrawRunScreen(uint64_t nowMicros, bool scanEnded) {
   if (frame && PanelShown() && !LiveDiagramShown()) RefreshTimerPanel();
   PlantRedraw(frame);
   WatchRedraw(scanEnded);
-  LiveDiagramRedraw(frame);
+  LiveDiagramRedraw(frame || RunPaused);
   if (ModbusMarkChanged()) DrawModbusMark();
   if (frame) RefreshCouplerLine(nowMicros);
 }

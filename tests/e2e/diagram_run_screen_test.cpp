@@ -66,7 +66,7 @@ TEST(DiagramRunScreen, TheLitPathFollowsTheInputsAndF10GivesTheScreenBack) {
   // E2 resets: the latch lets go, in the live view as on the lamp.
   t.Press(Key::Right);
   t.Type(" ");
-  ASSERT_TRUE(t.WaitUntil([&] { return AttrOf(t, "[= A10]") != Lit && t.At(38, 19).attr != Lit; }))
+  ASSERT_TRUE(t.WaitUntil([&] { return AttrOf(t, "[= A10]") != Lit && t.At(23, 19).attr != Lit; }))
       << t.Picture();
   t.Type(" ");
   t.Press(Key::Left);
@@ -94,5 +94,20 @@ TEST(DiagramRunScreen, F5BesideTheWindowAndTheMarkedLinesNetwork) {
   EXPECT_TRUE(t.WaitForTextAnywhere("Netzwerk 2 von 2"));
   t.Press(Key::Esc);
   ASSERT_TRUE(t.WaitForText(1, 2, "U  E      1"));
+}
+TEST(DiagramRunScreen, HeldTheWindowFollowsEachStep) {
+  Terminal t;
+  StartRunOf(t, Latch);
+  t.Press(Key::F6);
+  ASSERT_TRUE(t.WaitForText(38, 1, "HALT"));
+  t.Press(Key::F10);
+  ASSERT_TRUE(t.WaitForTextAnywhere("KOP  Netzwerk 1 von 2"));
+  // Held, E1 closes at once; the coil waits for the scan that reads it.
+  t.Type(" ");
+  ASSERT_TRUE(t.WaitUntil([&] { return AttrOf(t, "E1├") == Lit; })) << t.Picture();
+  EXPECT_NE(AttrOf(t, "( A10 )"), Lit);
+  t.Press(Key::F7);
+  // The coil and the output's lamp (A10 under column 23) light together.
+  ASSERT_TRUE(t.WaitUntil([&] { return AttrOf(t, "( A10 )") == Lit && t.At(23, 19).attr == Lit; })) << t.Picture();
 }
 }  // namespace
