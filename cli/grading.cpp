@@ -138,14 +138,13 @@ std::string GradeText(const GradeRun& g) {
   size_t width = 8;
   for (const ProgramGrade& p : g.programs) width = std::max(width, Utf8Width(CleanUtf8(p.path)));
   width = std::min<size_t>(width, 40);
-  std::string pointsHead = "Punkte";
   std::string out = "Aufgabe " + CleanUtf8(g.task) + ": " + std::to_string(g.scenarios.size()) + " Szenarien, " +
                     std::to_string(g.maximum) + " Punkte\n\n";
   auto pad = [](const std::string& s, size_t w) {
     size_t n = Utf8Width(s);
     return s + std::string(n < w ? w - n : 0, ' ');
   };
-  out += pad("Programm", width) + "  " + pad(pointsHead, 9) + "  Erste Abweichung\n";
+  out += pad("Programm", width) + "  " + pad("Punkte", 9) + "  Erste Abweichung\n";
   for (const ProgramGrade& p : g.programs) {
     std::string pts = std::to_string(p.points) + "/" + std::to_string(g.maximum);
     std::string line = pad(CleanUtf8(p.path), width) + "  " + pad(pts, 9);

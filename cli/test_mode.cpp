@@ -100,7 +100,15 @@ int TestMode(const CliOptions& o) {
   VcdDump vcd;
   std::string problem;
   if (o.vcdGiven && !VcdOpen(vcd, o.vcdPath, VcdSignalsOf(ReadProgramFacts(), o.vcdVectors), o.operands, &problem)) {
-    Err(o.vcdPath + ": " + problem + "\n");
+    if (!o.json) {
+      Err(o.vcdPath + ": " + problem + "\n");
+    } else {
+      JsonObject j;
+      JsonAdd(j, "file", o.vcdPath);
+      JsonAdd(j, "error", problem);
+      Out(WithProgram(path, JsonText(j)));
+      Out(SummaryJson(path, files.size(), 0, 0, "Aufruffehler"));
+    }
     return ExitUsage;
   }
   size_t misses = 0, passed = 0;

@@ -323,12 +323,15 @@ TEST(CommandLineGrade, TestWithJsonAlwaysWritesJson) {
       {{"--test", "--json", "fehlt.kvx", "gut.scn"}, 1,
        {R"({"program":"fehlt.kvx","error":"Datei nicht gefunden"})",
         R"({"program":"fehlt.kvx","summary":true,"scenarios":1,"passed":0,"misses":0,"result":"nicht lesbar"})"}},
+      {{"--test", "--json", "--vcd", "gut.kvx", "gut.kvx", "gut.scn"}, 2,
+       {R"({"program":"gut.kvx","file":"gut.kvx","error":"ist zugleich gut.kvx: das würde überschrieben"})",
+        R"({"program":"gut.kvx","summary":true,"scenarios":1,"passed":0,"misses":0,"result":"Aufruffehler"})"}},
       {{"--test", "--json", "gut.kvx", "gut.scn", "gut.scn"}, 0,
        {R"({"program":"gut.kvx","summary":true,"scenarios":2,"passed":2,"misses":0,"result":"bestanden"})"}},
   };
   for (const Case& c : cases) {
     Outcome o = w.Kalvex(c.args);
-    EXPECT_EQ(o.status, c.status) << c.args[2] << " " << c.args[3];
+    EXPECT_EQ(o.status, c.status) << c.args[2] << " " << c.args[3] << "\n" << o.out << o.err;
     EXPECT_EQ(o.err, "");
     std::vector<std::string> lines = Lines(o.out);
     ASSERT_EQ(lines.size(), c.objects.size()) << o.out;
