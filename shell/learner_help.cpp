@@ -45,6 +45,7 @@ void ShowEditorKeys() {
   KeyRow("Alt-E"_cp, "Programm beenden"_cp);
   KeyRow("F1"_cp, "diese Tasten"_cp);
   KeyRow("F8"_cp, "Hinweise zum Programm: Zeilen, die vielleicht nicht tun, was sie sagen"_cp);
+  KeyRow("F10"_cp, "Netzwerk des Cursors als Kontaktplan, dann als Funktionsplan, dann zu"_cp);
   TextWindowAdd(""_cp);
   TextWindowAdd("Zeilen werden kurz geschrieben: UE1, =A1, =A 10, LKT10, SET1."_cp);
   TextWindowShow(ScanF1);
