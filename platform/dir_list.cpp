@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/classroom.h"
+
 namespace {
 bool EndsWithKvx(const std::string& n) {
   if (n.size() < 4) return false;
@@ -44,7 +46,8 @@ void Add(DirListing* out, const std::string& name, bool dir, bool parent) {
 bool DirAtRoot() {
   char buf[4096];
   if (!getcwd(buf, sizeof buf)) return false;
-  return std::strcmp(buf, "/") == 0;
+  // A pupil's folder is the top of a served session's world.
+  return std::strcmp(buf, "/") == 0 || ClassroomAtRoot();
 }
 
 void DirListCurrent(DirListing* out) {
@@ -56,6 +59,8 @@ void DirListCurrent(DirListing* out) {
     while (dirent* e = readdir(d)) {
       std::string n = e->d_name;
       if (n.empty() || n[0] == '.' || n.size() >= DirNameCapacity) continue;
+      // A link out of a pupil's folder is not shown, so it cannot be followed.
+      if (!ClassroomHolds(n)) continue;
       struct stat st;
       if (stat(n.c_str(), &st) != 0) continue;
       if (S_ISDIR(st.st_mode))
@@ -72,4 +77,4 @@ void DirListCurrent(DirListing* out) {
   for (const auto& n : files) Add(out, n, false, false);
 }
 
-bool DirEnter(const char* name) { return chdir(name) == 0; }
+bool DirEnter(const char* name) { return ClassroomHolds(name) && chdir(name) == 0; }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/classroom.h"
 #include "platform/signals.h"
 
 namespace {
@@ -52,6 +53,8 @@ bool FollowAllowedLinks(std::string path, std::string* end) {
   for (int hop = 0; hop < MaxLinkHops; ++hop) {
     struct stat st;
     if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+      // A link out of a pupil's folder leads nowhere in a served session.
+      if (!ClassroomHolds(path)) return false;
       *end = path;
       return true;
     }

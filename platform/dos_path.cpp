@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/classroom.h"
 #include "platform/cp437.h"
 
 namespace {
@@ -71,8 +72,10 @@ DosPath DosResolvePath(const uint8_t* name, int len) {
   if (!choice.real.empty() && len > 0 &&
       choice.name.compare(0, std::string::npos, reinterpret_cast<const char*>(name),
                           static_cast<size_t>(len)) == 0 &&
-      choice.cwd == CurrentDirectory())
+      choice.cwd == CurrentDirectory()) {
+    if (!ClassroomHolds(choice.real)) return {"", false};
     return {choice.real, Exists(choice.real)};
+  }
   std::string utf8;
   for (int i = 0; i < len; ++i) {
     if (name[i] == '\\') {
@@ -116,6 +119,9 @@ DosPath DosResolvePath(const uint8_t* name, int len) {
     prefix = joined + component;
     if (slash == utf8.size()) break;
   }
+  // A served session's names end inside the pupil's folder; any other
+  // name stands for no file at all, so neither a load nor a save reaches it.
+  if (!ClassroomHolds(prefix)) return result;
   result.path = prefix;
   result.exists = any && allFound && Exists(prefix);
   return result;

@@ -4,6 +4,12 @@
 
 #include <string>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "platform/classroom.h"
 #include "platform/cp437.h"
 
 #if __has_include(<cups/cups.h>)
@@ -12,6 +18,48 @@
 #endif
 
 namespace {
+// A served session has no printer of its own: the listing becomes
+// NAME.TXT in the pupil's folder, for the pupil to download. It is written
+// under a temporary name and put in place whole at the end of the job, so
+// a listing that broke off never replaces the last good one.
+struct FileJob {
+  int fd = -1;
+  bool failed = false;
+};
+FileJob fileJob;
+
+std::string ListingFile(const char* suffix) {
+  return ClassroomRoot() + "/" + ClassroomPupil() + ".TXT" + suffix;
+}
+
+bool FileWrite(const std::string& text) {
+  if (fileJob.fd < 0) {
+    fileJob.fd = open(ListingFile(".part").c_str(),
+                      O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    fileJob.failed = fileJob.fd < 0;
+    if (fileJob.fd < 0) return false;
+  }
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t k = write(fileJob.fd, text.data() + done, text.size() - done);
+    if (k <= 0) {
+      fileJob.failed = true;
+      return false;
+    }
+    done += static_cast<size_t>(k);
+  }
+  return true;
+}
+
+bool FileEnd() {
+  if (fileJob.fd < 0) return true;
+  bool ok = !fileJob.failed && close(fileJob.fd) == 0;
+  if (ok) ok = std::rename(ListingFile(".part").c_str(), ListingFile("").c_str()) == 0;
+  if (!ok) unlink(ListingFile(".part").c_str());
+  fileJob = {};
+  return ok;
+}
+
 #ifdef KALVEX_HAVE_CUPS
 // libcups is opened the first time a listing is printed, not when the
 // program starts: with it come most of the libraries the program would map
@@ -110,8 +158,6 @@ void PrinterStreamOpen() {
 }
 
 bool PrinterWriteLine(const uint8_t* text, size_t len) {
-#ifdef KALVEX_HAVE_CUPS
-  if (!job.documentOpen && !StartJob()) return false;
   std::string out;
   out.reserve(len * 3 + 2);
   for (size_t i = 0; i < len; ++i) {
@@ -120,19 +166,21 @@ bool PrinterWriteLine(const uint8_t* text, size_t len) {
     out.append(buf, static_cast<size_t>(k));
   }
   out += "\r\n";
+  if (ClassroomActive()) return FileWrite(out);
+#ifdef KALVEX_HAVE_CUPS
+  if (!job.documentOpen && !StartJob()) return false;
   if (cups.writeRequestData(CUPS_HTTP_DEFAULT, out.data(), out.size()) != HTTP_STATUS_CONTINUE) {
     job.failed = true;
     return false;
   }
   return true;
 #else
-  (void)text;
-  (void)len;
   return false;
 #endif
 }
 
 bool PrinterEndJob() {
+  if (ClassroomActive()) return FileEnd();
 #ifdef KALVEX_HAVE_CUPS
   if (!job.documentOpen) {
     Release();

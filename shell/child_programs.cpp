@@ -4,6 +4,8 @@
 
 #include "core/launch_token.h"
 #include "lang/checker.h"
+#include "lang/error_messages.h"
+#include "platform/classroom.h"
 #include "platform/child_process.h"
 #include "platform/cp437.h"
 #include "platform/session.h"
@@ -36,6 +38,17 @@ void WaitForEsc() {
 void DosShell() {
   MouseHide();
   ScrSave(SaveSlotChild);
+  // A shell would give a pupil the server's machine: it stays shut, and the
+  // box says why instead of pretending the shell is missing.
+  if (ClassroomActive()) {
+    MouseShow();
+    ShowErrorBox(ErrShellMissing, MsgShellLocked, 0);
+    WaitForEsc();
+    MouseHide();
+    ScrRestore(SaveSlotChild);
+    MouseShow();
+    return;
+  }
   ChildLoginShell(ProgramPath, PathCapacity);
   // The hint goes onto the terminal's own screen, which the program's exit
   // shows again: it is written only when a shell will take over from it.

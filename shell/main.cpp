@@ -9,8 +9,11 @@
 #include "couplers/coupler_links.h"
 #include "modbus/modbus_server.h"
 #include "platform/safe_text.h"
+#include "platform/classroom.h"
 #include "platform/session.h"
 #include "runtime/plant_run.h"
+#include "serve/serve_options.h"
+#include "serve/server.h"
 #include "shell/commands.h"
 #include "shell/main_program.h"
 #include "shell/recovery.h"
@@ -35,6 +38,22 @@ bool ReadCouplerMap(const CliOptions& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A session the classroom server started is confined from its first step.
+  if (!ClassroomFromEnvironment()) {
+    std::fprintf(stderr, "kalvex: %s ist kein gültiger Name eines Schülers\n", ClassroomVariable);
+    return 2;
+  }
+  // "kalvex --serve": the classroom server, a program of its own that
+  // never takes the terminal; its options are its own.
+  if (ServeRequested(argc, argv)) {
+    ServeSettings settings;
+    std::string error;
+    if (!ParseServeOptions(argc, argv, &settings, &error)) {
+      std::fprintf(stderr, "kalvex: %s\n", SafeText(error).c_str());
+      return 2;
+    }
+    return RunServer(settings);
+  }
   // One reading of the whole command line: the editor's file, --plant,
   // --modbus and the modes without a terminal.
   CliOptions o;

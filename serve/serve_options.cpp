@@ -1,0 +1,113 @@
+#include "serve/serve_options.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+bool Number(const char* text, int low, int high, int* out) {
+  if (text == nullptr || *text == '\0') return false;
+  char* end = nullptr;
+  long v = std::strtol(text, &end, 10);
+  if (*end != '\0' || v < low || v > high) return false;
+  *out = static_cast<int>(v);
+  return true;
+}
+
+// [HOST:]PORT; a bare port listens on the loopback only. An IPv6 address
+// stands in brackets: [::1]:8080.
+bool Address(const std::string& text, ServeSettings* s) {
+  std::string port = text;
+  size_t colon = text.rfind(':');
+  if (colon != std::string::npos) {
+    std::string host = text.substr(0, colon);
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    if (host.empty()) return false;
+    s->host = host;
+    port = text.substr(colon + 1);
+  }
+  return Number(port.c_str(), 0, 65535, &s->port);
+}
+
+bool CodeValid(const std::string& code) {
+  if (code.size() < 4 || code.size() > 32) return false;
+  for (char c : code)
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+  return true;
+}
+}  // namespace
+
+bool ServeRequested(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--") == 0) return false;
+    if (std::strcmp(argv[i], "--serve") == 0) return true;
+  }
+  return false;
+}
+
+bool ParseServeOptions(int argc, char** argv, ServeSettings* s, std::string* error) {
+  bool served = false, classGiven = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string opt = argv[i];
+    auto value = [&](int n) -> bool {
+      if (i + n >= argc) {
+        *error = opt + " braucht " + (n == 1 ? "einen Wert" : "zwei Werte");
+        return false;
+      }
+      return true;
+    };
+    if (opt == "--serve") {
+      if (!value(1)) return false;
+      if (!Address(argv[++i], s)) {
+        *error = std::string("--serve: keine Adresse [HOST:]PORT: ") + argv[i];
+        return false;
+      }
+      served = true;
+    } else if (opt == "--class") {
+      if (!value(1)) return false;
+      s->classDir = argv[++i];
+      classGiven = true;
+    } else if (opt == "--keep") {
+      if (!value(1)) return false;
+      if (!Number(argv[++i], 0, 24 * 60, &s->keepMinutes)) {
+        *error = std::string("--keep: Minuten von 0 bis 1440: ") + argv[i];
+        return false;
+      }
+    } else if (opt == "--max-pupils") {
+      if (!value(1)) return false;
+      if (!Number(argv[++i], 1, MaxPupilsLimit, &s->maxPupils)) {
+        *error = "--max-pupils: eine Zahl von 1 bis " + std::to_string(MaxPupilsLimit) + ": " + argv[i];
+        return false;
+      }
+    } else if (opt == "--tls") {
+      if (!value(2)) return false;
+      s->tlsCert = argv[++i];
+      s->tlsKey = argv[++i];
+    } else if (opt == "--class-code") {
+      if (!value(1)) return false;
+      s->classCode = argv[++i];
+      if (!CodeValid(s->classCode)) {
+        *error = "--class-code: 4 bis 32 Buchstaben und Ziffern";
+        return false;
+      }
+    } else if (opt == "--teacher-token") {
+      if (!value(1)) return false;
+      s->teacherToken = argv[++i];
+      if (s->teacherToken.size() < TeacherTokenMin) {
+        *error = "--teacher-token: mindestens 16 Zeichen";
+        return false;
+      }
+    } else {
+      *error = "unbekannte Option beim Server: " + opt;
+      return false;
+    }
+  }
+  if (!served) {
+    *error = "--serve fehlt";
+    return false;
+  }
+  if (!classGiven || s->classDir.empty()) {
+    *error = "--serve braucht --class DIR, den Ordner der Klasse";
+    return false;
+  }
+  return true;
+}

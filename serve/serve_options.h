@@ -1,0 +1,25 @@
+// The options of "kalvex --serve": the classroom server's address, the
+// class folder and the limits. Given --serve, every option on the command
+// line is the server's.
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct ServeSettings {
+  std::string host = "127.0.0.1";
+  int port = 0;
+  std::string classDir;
+  int keepMinutes = 30;
+  int maxPupils = 40;
+  std::string tlsCert, tlsKey;
+  std::string classCode;     // empty: drawn at start
+  std::string teacherToken;  // empty: drawn at start
+};
+
+inline constexpr int MaxPupilsLimit = 200;
+inline constexpr size_t TeacherTokenMin = 16;
+
+// "--serve" stands on the command line.
+bool ServeRequested(int argc, char** argv);
+// False with a German message naming the fault.
+bool ParseServeOptions(int argc, char** argv, ServeSettings* settings, std::string* error);

@@ -1,0 +1,703 @@
+#include "serve/server.h"
+
+#include <libwebsockets.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "serve/http.h"
+#include "serve/names.h"
+#include "serve/pupil_process.h"
+#include "serve/pupils.h"
+#include "serve/secrets.h"
+
+ServerState Server;
+
+namespace {
+// A page that falls this far behind is sent the whole screen instead, once
+// it reads again: a client that never reads costs no more than this.
+constexpr size_t PageBacklogMax = 1 << 20;
+// Keys beyond this while the session does not read are dropped.
+constexpr size_t KeyBacklogMax = 64 << 10;
+constexpr size_t ControlMax = 512;
+constexpr size_t BodyMax = (1 << 20) + 4096;
+constexpr int64_t SweepMs = 250;
+constexpr int64_t HangUpGraceMs = 5000;
+
+volatile sig_atomic_t stopRequested = 0;
+bool stopping = false, stopped = false;
+int64_t stopDeadline = 0;
+lws_sorted_usec_list_t sweepTimer;
+
+struct HttpExchange {
+  Request request;
+  Reply reply;
+  bool headersSent = false;
+  size_t sent = 0;
+};
+
+// One per connection, zeroed by libwebsockets.
+struct Connection {
+  HttpExchange* http;
+  int row;  // the pupil's row while this page is attached, else -1 (set at attach)
+  bool attached;
+  bool kicked, kickSent;
+  bool endTold;
+  size_t controlLen;
+  char control[ControlMax];
+};
+
+void Log(const std::string& line) { std::fprintf(stderr, "kalvex: %s\n", line.c_str()); }
+
+std::string Peer(lws* wsi) {
+  char buf[128] = "";
+  lws_get_peer_simple(wsi, buf, sizeof buf);
+  return buf;
+}
+
+std::string Header(lws* wsi, lws_token_indexes token) {
+  int n = lws_hdr_total_length(wsi, token);
+  if (n <= 0 || n > 8192) return {};
+  std::string out(static_cast<size_t>(n) + 1, '\0');
+  int got = lws_hdr_copy(wsi, out.data(), n + 1, token);
+  out.resize(got > 0 ? static_cast<size_t>(got) : 0);
+  return out;
+}
+
+std::string CookieToken(lws* wsi) {
+  std::string all = Header(wsi, WSI_TOKEN_HTTP_COOKIE);
+  const std::string want = "kx_pupil=";
+  size_t pos = 0;
+  while (pos < all.size()) {
+    while (pos < all.size() && (all[pos] == ' ' || all[pos] == ';')) ++pos;
+    size_t end = all.find(';', pos);
+    if (end == std::string::npos) end = all.size();
+    if (all.compare(pos, want.size(), want) == 0) return all.substr(pos + want.size(), end - pos - want.size());
+    pos = end;
+  }
+  return {};
+}
+
+// An Origin must name this server as the browser reached it; present is
+// false when the request carried none.
+bool OriginMatches(lws* wsi, bool* present) {
+  std::string origin = Header(wsi, WSI_TOKEN_ORIGIN);
+  std::string host = Header(wsi, WSI_TOKEN_HOST);
+  *present = !origin.empty();
+  if (origin.empty() || host.empty()) return false;
+  return origin == std::string(Server.tls ? "https://" : "http://") + host;
+}
+
+void FreeRow(int row) {
+  PupilSession& p = Pupils.row[row];
+  ScreenCopyClose(&p.screen);
+  p = PupilSession{};
+}
+
+void TellPage(PupilSession& p) {
+  if (p.page) lws_callback_on_writable(p.page);
+}
+
+void FlushKeys(PupilSession& p) {
+  while (!p.toPty.empty() && p.master >= 0) {
+    ssize_t k = write(p.master, p.toPty.data(), p.toPty.size());
+    if (k > 0) {
+      p.toPty.erase(0, static_cast<size_t>(k));
+      continue;
+    }
+    if (k < 0 && errno == EINTR) continue;
+    if (k < 0 && errno == EAGAIN && p.pty) lws_callback_on_writable(p.pty);
+    break;
+  }
+}
+
+void SessionOutput(int row, const char* bytes, size_t len) {
+  PupilSession& p = Pupils.row[row];
+  ScreenCopyFeed(&p.screen, bytes, len);
+  if (!p.page || p.replayDue) return;
+  if (p.toPage.size() + len > PageBacklogMax) {
+    p.toPage.clear();
+    p.replayDue = true;
+  } else {
+    p.toPage.append(bytes, len);
+  }
+  TellPage(p);
+}
+
+void SessionEnded(int row) {
+  PupilSession& p = Pupils.row[row];
+  p.pty = nullptr;
+  p.master = -1;
+  p.ended = true;
+  p.endText = "Kalvex ist beendet. Neu anmelden, um weiterzuarbeiten.";
+  Log("Sitzung von " + p.name + " beendet");
+  TellPage(p);
+}
+
+// The keys of a page: the terminal's bytes as they are.
+void PageKeys(PupilSession& p, const char* in, size_t len) {
+  if (p.toPty.size() + len > KeyBacklogMax) return;
+  p.toPty.append(in, len);
+  FlushKeys(p);
+}
+
+// {"resize":[cols,rows]}; anything else is logged and dropped.
+void PageControl(PupilSession& p, const std::string& text) {
+  size_t at = text.find("\"resize\"");
+  int cols = 0, rows = 0;
+  if (at != std::string::npos) {
+    size_t open = text.find('[', at);
+    if (open != std::string::npos && std::sscanf(text.c_str() + open, "[%d ,%d ]", &cols, &rows) == 2 &&
+        cols >= 20 && cols <= 300 && rows >= 5 && rows <= 120) {
+      struct winsize ws {};
+      ws.ws_col = static_cast<unsigned short>(cols);
+      ws.ws_row = static_cast<unsigned short>(rows);
+      if (p.master >= 0) ioctl(p.master, TIOCSWINSZ, &ws);
+      ScreenCopyResize(&p.screen, cols, rows);
+      return;
+    }
+  }
+  Log("unbekannte Nachricht der Seite von " + p.name + " verworfen");
+}
+
+bool SendFrame(lws* wsi, const std::string& data, lws_write_protocol kind) {
+  std::vector<unsigned char> buf(LWS_PRE + data.size());
+  std::memcpy(buf.data() + LWS_PRE, data.data(), data.size());
+  return lws_write(wsi, buf.data() + LWS_PRE, data.size(), kind) == static_cast<int>(data.size());
+}
+
+void Attach(lws* wsi, Connection* c, int row) {
+  PupilSession& p = Pupils.row[row];
+  if (p.page && p.page != wsi) {
+    // The older page learns that the pupil went on elsewhere, then closes.
+    auto* old = static_cast<Connection*>(lws_wsi_user(p.page));
+    old->kicked = true;
+    old->attached = false;
+    lws_callback_on_writable(p.page);
+    Log(p.name + " anderswo angemeldet");
+  }
+  c->row = row;
+  c->attached = true;
+  p.page = wsi;
+  p.offlineSince = 0;
+  p.replayDue = true;
+  p.toPage.clear();
+  if (p.pid == 0 && !p.pty) {
+    std::string error;
+    if (!PupilSessionStart(row, &error)) {
+      p.ended = true;
+      p.endText = "Kalvex ließ sich nicht starten: " + error;
+    }
+  }
+  lws_callback_on_writable(wsi);
+}
+
+int AttachedRow(lws* wsi, const Connection* c) {
+  if (!c || !c->attached || c->row < 0 || c->row >= PupilSlots) return -1;
+  return Pupils.row[c->row].used && Pupils.row[c->row].page == wsi ? c->row : -1;
+}
+
+int PageWritable(lws* wsi, Connection* c) {
+  if (c->kicked) {
+    if (!c->kickSent) {
+      c->kickSent = true;
+      SendFrame(wsi, "{\"notice\":\"anderswo angemeldet\"}", LWS_WRITE_TEXT);
+      lws_callback_on_writable(wsi);
+      return 0;
+    }
+    lws_close_reason(wsi, LWS_CLOSE_STATUS_NORMAL, nullptr, 0);
+    return -1;
+  }
+  int row = AttachedRow(wsi, c);
+  if (row < 0) return -1;
+  PupilSession& p = Pupils.row[row];
+  if (p.replayDue) {
+    p.replayDue = false;
+    p.toPage.clear();
+    if (!SendFrame(wsi, ScreenCopyReplay(p.screen), LWS_WRITE_BINARY)) return -1;
+  } else if (!p.toPage.empty()) {
+    constexpr size_t Chunk = 32 << 10;
+    size_t n = p.toPage.size() < Chunk ? p.toPage.size() : Chunk;
+    if (!SendFrame(wsi, p.toPage.substr(0, n), LWS_WRITE_BINARY)) return -1;
+    p.toPage.erase(0, n);
+  } else if (p.ended && !c->endTold) {
+    c->endTold = true;
+    SendFrame(wsi, "{\"ended\":" + JsonString(p.endText) + "}", LWS_WRITE_TEXT);
+    return 0;
+  }
+  if (!p.toPage.empty() || (p.ended && !c->endTold)) lws_callback_on_writable(wsi);
+  return 0;
+}
+
+void Detach(lws* wsi, Connection* c) {
+  int row = AttachedRow(wsi, c);
+  if (row < 0) return;
+  PupilSession& p = Pupils.row[row];
+  p.page = nullptr;
+  p.toPage.clear();
+  p.offlineSince = NowMs();
+  if (p.pid == 0 && !p.pty) FreeRow(row);
+}
+
+void Respond(lws* wsi, Connection* c) {
+  HttpExchange* x = c->http;
+  Dispatch(x->request, &x->reply);
+  if (x->reply.status >= 400)
+    Log(x->request.peer + " " + x->request.method + " " + x->request.path + ": " + std::to_string(x->reply.status));
+  lws_callback_on_writable(wsi);
+}
+
+int HttpWritable(lws* wsi, Connection* c) {
+  HttpExchange* x = c->http;
+  if (!x) return -1;
+  std::vector<unsigned char> buf(LWS_PRE + 8192);
+  unsigned char* start = buf.data() + LWS_PRE;
+  unsigned char* p = start;
+  unsigned char* end = buf.data() + buf.size() - 1;
+  const Reply& r = x->reply;
+  if (!x->headersSent) {
+    if (lws_add_http_common_headers(wsi, static_cast<unsigned>(r.status), r.type.c_str(), r.body.size(), &p, end))
+      return 1;
+    std::vector<std::string> headers = r.headers;
+    headers.push_back("x-content-type-options: nosniff");
+    headers.push_back("x-frame-options: DENY");
+    headers.push_back("referrer-policy: same-origin");
+    headers.push_back(
+        "content-security-policy: default-src 'self'; style-src 'self' 'unsafe-inline'; frame-ancestors 'none'");
+    for (const std::string& h : headers) {
+      size_t colon = h.find(": ");
+      std::string name = h.substr(0, colon + 1);
+      std::string value = h.substr(colon + 2);
+      if (lws_add_http_header_by_name(wsi, reinterpret_cast<const unsigned char*>(name.c_str()),
+                                      reinterpret_cast<const unsigned char*>(value.c_str()),
+                                      static_cast<int>(value.size()), &p, end))
+        return 1;
+    }
+    if (lws_finalize_write_http_header(wsi, start, &p, end)) return 1;
+    x->headersSent = true;
+    if (r.body.empty()) return lws_http_transaction_completed(wsi) ? -1 : 0;
+    lws_callback_on_writable(wsi);
+    return 0;
+  }
+  size_t n = r.body.size() - x->sent;
+  if (n > 8192 - 16) n = 8192 - 16;
+  std::memcpy(start, r.body.data() + x->sent, n);
+  bool last = x->sent + n == r.body.size();
+  if (lws_write(wsi, start, n, last ? LWS_WRITE_HTTP_FINAL : LWS_WRITE_HTTP) != static_cast<int>(n)) return 1;
+  x->sent += n;
+  if (last) return lws_http_transaction_completed(wsi) ? -1 : 0;
+  lws_callback_on_writable(wsi);
+  return 0;
+}
+
+int OnPage(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t len) {
+  auto* c = static_cast<Connection*>(user);
+  // Some calls come before a connection has its data, or after it lost it.
+  if (!c) return lws_callback_http_dummy(wsi, reason, user, in, len);
+  switch (reason) {
+    case LWS_CALLBACK_HTTP: {
+      delete c->http;
+      c->http = new HttpExchange;
+      Request& rq = c->http->request;
+      rq.wsi = wsi;
+      rq.path = in ? static_cast<const char*>(in) : "";
+      rq.method = lws_hdr_total_length(wsi, WSI_TOKEN_POST_URI) > 0  ? "POST"
+                  : lws_hdr_total_length(wsi, WSI_TOKEN_GET_URI) > 0 ? "GET"
+                                                                      : "OTHER";
+      rq.peer = Peer(wsi);
+      rq.cookie = CookieToken(wsi);
+      bool present;
+      rq.originOk = OriginMatches(wsi, &present) || !present;
+      if (rq.method == "POST") return 0;  // the body follows
+      Respond(wsi, c);
+      return 0;
+    }
+    case LWS_CALLBACK_HTTP_BODY:
+      if (!c->http) return -1;
+      if (c->http->request.body.size() + len > BodyMax) {
+        c->http->request.bodyTooLarge = true;
+        c->http->request.body.clear();
+        // Far too much is not read to its end.
+        if (c->http->request.body.size() + len > 4 * BodyMax) return -1;
+        return 0;
+      }
+      if (!c->http->request.bodyTooLarge) c->http->request.body.append(static_cast<const char*>(in), len);
+      return 0;
+    case LWS_CALLBACK_HTTP_BODY_COMPLETION:
+      if (!c->http) return -1;
+      Respond(wsi, c);
+      return 0;
+    case LWS_CALLBACK_HTTP_WRITEABLE: return HttpWritable(wsi, c);
+    case LWS_CALLBACK_CLOSED_HTTP:
+      delete c->http;
+      c->http = nullptr;
+      break;
+
+    case LWS_CALLBACK_FILTER_PROTOCOL_CONNECTION: {
+      std::string uri = Header(wsi, WSI_TOKEN_GET_URI);
+      bool present;
+      if (uri != "/pty") {
+        Log(Peer(wsi) + ": WebSocket an " + uri + " abgelehnt");
+        return 1;
+      }
+      if (!OriginMatches(wsi, &present)) {
+        Log(Peer(wsi) + ": WebSocket mit fremdem Origin abgelehnt");
+        return 1;
+      }
+      if (PupilByToken(CookieToken(wsi)) < 0) {
+        Log(Peer(wsi) + ": WebSocket ohne Anmeldung abgelehnt");
+        return 1;
+      }
+      return 0;
+    }
+    case LWS_CALLBACK_ESTABLISHED: {
+      int row = PupilByToken(CookieToken(wsi));
+      if (row < 0) return -1;
+      Attach(wsi, c, row);
+      return 0;
+    }
+    case LWS_CALLBACK_RECEIVE: {
+      int row = AttachedRow(wsi, c);
+      if (row < 0) return 0;  // a page that was taken over says nothing more
+      PupilSession& p = Pupils.row[row];
+      if (lws_frame_is_binary(wsi)) {
+        PageKeys(p, static_cast<const char*>(in), len);
+        return 0;
+      }
+      if (lws_is_first_fragment(wsi)) c->controlLen = 0;
+      if (c->controlLen + len > ControlMax) {
+        Log(Peer(wsi) + ": zu lange Nachricht der Seite, Verbindung geschlossen");
+        lws_close_reason(wsi, LWS_CLOSE_STATUS_MESSAGE_TOO_LARGE, nullptr, 0);
+        return -1;
+      }
+      std::memcpy(c->control + c->controlLen, in, len);
+      c->controlLen += len;
+      if (lws_is_final_fragment(wsi) && !lws_remaining_packet_payload(wsi)) {
+        PageControl(p, std::string(c->control, c->controlLen));
+        c->controlLen = 0;
+      }
+      return 0;
+    }
+    case LWS_CALLBACK_SERVER_WRITEABLE: return PageWritable(wsi, c);
+    case LWS_CALLBACK_CLOSED: Detach(wsi, c); break;
+    default: break;
+  }
+  return lws_callback_http_dummy(wsi, reason, user, in, len);
+}
+
+int RowOfPty(lws* wsi) {
+  auto v = reinterpret_cast<intptr_t>(lws_get_opaque_user_data(wsi));
+  int row = static_cast<int>(v) - 1;
+  return row >= 0 && row < PupilSlots && Pupils.row[row].pty == wsi ? row : -1;
+}
+
+int OnPty(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t len) {
+  switch (reason) {
+    case LWS_CALLBACK_RAW_RX_FILE: {
+      int row = RowOfPty(wsi);
+      if (row < 0) return 0;
+      char buf[16384];
+      ssize_t k = read(Pupils.row[row].master, buf, sizeof buf);
+      if (k > 0) {
+        SessionOutput(row, buf, static_cast<size_t>(k));
+        return 0;
+      }
+      if (k < 0 && (errno == EAGAIN || errno == EINTR)) return 0;
+      return -1;  // EIO: the session's side of the terminal is closed
+    }
+    case LWS_CALLBACK_RAW_WRITEABLE_FILE: {
+      int row = RowOfPty(wsi);
+      if (row >= 0) FlushKeys(Pupils.row[row]);
+      return 0;
+    }
+    case LWS_CALLBACK_RAW_CLOSE_FILE: {
+      int row = RowOfPty(wsi);
+      if (row >= 0) SessionEnded(row);
+      return 0;
+    }
+    default: break;
+  }
+  return lws_callback_http_dummy(wsi, reason, user, in, len);
+}
+
+const lws_protocols Protocols[] = {
+    {"kx-page", OnPage, sizeof(Connection), 4096, 0, nullptr, 0},
+    {"kx-pty", OnPty, 0, 0, 0, nullptr, 0},
+    {nullptr, nullptr, 0, 0, 0, nullptr, 0},
+};
+
+void Reap() {
+  for (int i = 0; i < PupilSlots; ++i) {
+    PupilSession& p = Pupils.row[i];
+    if (!p.used || p.pid == 0) continue;
+    int status;
+    if (waitpid(p.pid, &status, WNOHANG) == p.pid) {
+      p.pid = 0;
+      // A session whose terminal some descendant still holds ends with it.
+      if (p.pty) lws_set_timeout(p.pty, PENDING_TIMEOUT_KILLED_BY_PARENT, LWS_TO_KILL_ASYNC);
+    }
+    if (p.pid == 0 && !p.pty && !p.page) FreeRow(i);
+  }
+}
+
+void Sweep(lws_sorted_usec_list_t*) {
+  int64_t now = NowMs();
+  Reap();
+  if (stopRequested && !stopping) {
+    stopping = true;
+    stopDeadline = now + HangUpGraceMs;
+    Log("Server wird beendet: jede Sitzung wird aufgelegt");
+    for (PupilSession& p : Pupils.row)
+      if (p.used && p.pid) {
+        PupilHangUp(p.pid);
+        p.hungUpAt = now;
+      }
+  }
+  bool anyRunning = false;
+  for (PupilSession& p : Pupils.row) {
+    if (!p.used || p.pid == 0) continue;
+    anyRunning = true;
+    int64_t keep = static_cast<int64_t>(Server.settings.keepMinutes) * 60000;
+    if (!p.page && p.offlineSince && !p.hungUpAt && now - p.offlineSince >= keep) {
+      Log("Sitzung von " + p.name + " ohne Seite: aufgelegt");
+      PupilHangUp(p.pid);
+      p.hungUpAt = now;
+    }
+    if (p.hungUpAt && now - p.hungUpAt >= HangUpGraceMs) kill(p.pid, SIGKILL);
+  }
+  if (stopping && (!anyRunning || now >= stopDeadline)) {
+    stopped = true;
+    lws_cancel_service(Server.context);
+    return;
+  }
+  lws_sul_schedule(Server.context, 0, &sweepTimer, Sweep, SweepMs * LWS_US_PER_MS);
+}
+
+void OnStop(int) { stopRequested = 1; }
+
+void LwsLog(int level, const char* line) {
+  if (level & (LLL_ERR | LLL_WARN)) std::fprintf(stderr, "kalvex: libwebsockets: %s", line);
+}
+
+std::string OwnDirectory() {
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return {};
+  std::string path(buf, static_cast<size_t>(n));
+  return path.substr(0, path.rfind('/'));
+}
+
+bool ReadWhole(const std::string& path, std::string* out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  *out = s.str();
+  return true;
+}
+
+// The pages, the scripts and the font, read once at start: the server
+// serves nothing else from the disk but the pupils' own files.
+bool LoadWebFiles(std::string* error) {
+  static constexpr const char* names[] = {"index.html", "pupil.html", "pupil.js",  "kalvex.css",
+                                          "xterm.js",   "xterm.css",  "addon-fit.js"};
+  for (const char* n : names) {
+    std::string data;
+    if (!ReadWhole(Server.webDir + "/" + n, &data)) {
+      *error = "Die Seiten des Servers fehlen: " + Server.webDir + "/" + n;
+      return false;
+    }
+    Server.files[std::string("/static/") + n] = data;
+  }
+  std::string font;
+  for (const char* f : {"/DejaVuSansMono.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"}) {
+    std::string path = f[1] == 'D' ? Server.webDir + f : f;
+    if (ReadWhole(path, &font)) {
+      Server.files["/static/DejaVuSansMono.ttf"] = font;
+      break;
+    }
+  }
+  return true;
+}
+
+std::string ShownHost() {
+  const std::string& h = Server.settings.host;
+  if (h != "0.0.0.0" && h != "::") return h.find(':') != std::string::npos ? "[" + h + "]" : h;
+  char name[256] = "";
+  gethostname(name, sizeof name - 1);
+  return name[0] ? name : "localhost";
+}
+}  // namespace
+
+bool PupilSessionStart(int row, std::string* error) {
+  PupilSession& p = Pupils.row[row];
+  PupilLaunch launch{Server.program, p.folder, p.name};
+  int master = -1;
+  pid_t pid = PupilStart(launch, &master, error);
+  if (pid == 0) return false;
+  lws_sock_file_fd_type fd;
+  fd.filefd = master;
+  ScreenCopyClose(&p.screen);
+  ScreenCopyOpen(&p.screen, ScreenCols, ScreenRows);
+  p.pid = pid;
+  p.master = master;
+  p.ended = false;
+  p.hungUpAt = 0;
+  p.toPty.clear();
+  p.pty = lws_adopt_descriptor_vhost(Server.vhost, LWS_ADOPT_RAW_FILE_DESC, fd, "kx-pty", nullptr);
+  if (!p.pty) {
+    kill(pid, SIGKILL);
+    close(master);
+    p.master = -1;
+    *error = "Terminal nicht angenommen";
+    return false;
+  }
+  lws_set_opaque_user_data(p.pty, reinterpret_cast<void*>(static_cast<intptr_t>(row + 1)));
+  Log("Sitzung von " + p.name + " gestartet (Prozess " + std::to_string(pid) + ")");
+  return true;
+}
+
+int PupilSignIn(const std::string& name, std::string* error) {
+  int row = PupilFind(name);
+  bool fresh = row < 0;
+  if (fresh) {
+    if (stopping || PupilCount() >= Server.settings.maxPupils) {
+      *error = "Die Klasse ist voll: mehr als " + std::to_string(Server.settings.maxPupils) +
+               " Schüler gehen nicht.";
+      return -1;
+    }
+    for (int i = 0; i < PupilSlots && row < 0; ++i)
+      if (!Pupils.row[i].used) row = i;
+    if (row < 0) {
+      *error = "Die Klasse ist voll.";
+      return -1;
+    }
+    PupilSession& p = Pupils.row[row];
+    std::string folder, folderName, why;
+    if (!PupilFolder(Server.classDir, name, Server.examplesDir, &folder, &folderName, &why)) {
+      Log(why);
+      *error = "Der Ordner für diesen Namen lässt sich nicht anlegen.";
+      return -1;
+    }
+    p.used = true;
+    p.name = folderName;
+    p.key = PupilNameKey(name);
+    p.folder = folder;
+    ScreenCopyOpen(&p.screen, ScreenCols, ScreenRows);
+    p.offlineSince = NowMs();
+  }
+  PupilSession& p = Pupils.row[row];
+  p.token = RandomHex(16);
+  if (p.token.empty()) {
+    if (fresh) FreeRow(row);
+    *error = "Keine Zufallszahlen vom System.";
+    return -1;
+  }
+  if (p.pid == 0 && !p.pty) {
+    std::string why;
+    if (!PupilSessionStart(row, &why)) {
+      Log("Sitzung von " + p.name + " nicht gestartet: " + why);
+      if (fresh) FreeRow(row);
+      *error = "Kalvex ließ sich nicht starten.";
+      return -1;
+    }
+  }
+  return row;
+}
+
+int RunServer(const ServeSettings& settings) {
+  Server.settings = settings;
+  std::string error;
+  char* real = realpath(settings.classDir.c_str(), nullptr);
+  struct stat st;
+  if (!real || stat(real, &st) != 0 || !S_ISDIR(st.st_mode)) {
+    std::free(real);
+    Log("Der Ordner der Klasse fehlt: " + settings.classDir);
+    return 1;
+  }
+  Server.classDir = real;
+  std::free(real);
+  std::string bin = OwnDirectory();
+  Server.program = bin + "/kalvex";
+  Server.webDir = bin + "/../share/kalvex/web";
+  Server.examplesDir = bin + "/../share/doc/kalvex/examples";
+  if (!LoadWebFiles(&error)) {
+    Log(error);
+    return 1;
+  }
+  if (Server.settings.classCode.empty()) Server.settings.classCode = RandomClassCode();
+  if (Server.settings.teacherToken.empty()) Server.settings.teacherToken = RandomHex(16);
+  if (Server.settings.classCode.empty() || Server.settings.teacherToken.empty()) {
+    Log("Keine Zufallszahlen vom System: der Server startet nicht.");
+    return 1;
+  }
+  Server.tls = !settings.tlsCert.empty();
+
+  lws_set_log_level(LLL_ERR | LLL_WARN, LwsLog);
+  lws_context_creation_info info;
+  std::memset(&info, 0, sizeof info);
+  info.port = settings.port;
+  bool any = settings.host == "0.0.0.0" || settings.host == "::";
+  info.iface = any ? nullptr : settings.host.c_str();
+  if (settings.host.find(':') == std::string::npos) info.options |= LWS_SERVER_OPTION_DISABLE_IPV6;
+  info.protocols = Protocols;
+  info.gid = -1;
+  info.uid = -1;
+  info.max_http_header_data = 8192;
+  info.timeout_secs = 20;
+  if (Server.tls) {
+    info.options |= LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT;
+    info.ssl_cert_filepath = settings.tlsCert.c_str();
+    info.ssl_private_key_filepath = settings.tlsKey.c_str();
+  }
+  signal(SIGPIPE, SIG_IGN);
+  Server.context = lws_create_context(&info);
+  if (!Server.context) {
+    Log("Server auf " + settings.host + ":" + std::to_string(settings.port) + " nicht möglich");
+    return 1;
+  }
+  Server.vhost = lws_get_vhost_by_name(Server.context, "default");
+  Server.port = Server.vhost ? lws_get_vhost_listen_port(Server.vhost) : settings.port;
+
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = OnStop;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+
+  std::string scheme = Server.tls ? "https://" : "http://";
+  std::string base = scheme + ShownHost() + ":" + std::to_string(Server.port);
+  Log("Klassenraum " + Server.classDir);
+  Log("Adresse für die Schüler: " + base + "/");
+  Log("Klassencode: " + Server.settings.classCode);
+  Log("Adresse für die Lehrkraft: " + base + "/teacher?token=" + Server.settings.teacherToken);
+  if (any && !Server.tls)
+    Log("Achtung: die Verbindung ist unverschlüsselt; im Netz der Schule besser mit --tls CERT KEY");
+  std::fflush(stderr);
+
+  lws_sul_schedule(Server.context, 0, &sweepTimer, Sweep, SweepMs * LWS_US_PER_MS);
+  while (!stopped) {
+    if (lws_service(Server.context, 0) < 0) break;
+  }
+  for (PupilSession& p : Pupils.row)
+    if (p.used && p.pid) {
+      kill(p.pid, SIGKILL);
+      waitpid(p.pid, nullptr, 0);
+    }
+  lws_context_destroy(Server.context);
+  for (int i = 0; i < PupilSlots; ++i)
+    if (Pupils.row[i].used) FreeRow(i);
+  Log("Server beendet");
+  return 0;
+}
