@@ -39,7 +39,7 @@ inline constexpr Text MsgTimerCannotBeSet = " T  kann nicht gesetz werden "_cp;
 inline constexpr Text MsgPrinterNotReady = " Drucker nicht bereit "_cp;
 inline constexpr Text MsgShellMissing = " Command.com liegt nicht im Root"_cp;
 // Under error 11 too: a pupil's session in the classroom has no shell.
-inline constexpr Text MsgShellLocked = " DOS-Shell im Klassenraum gesperrt"_cp;
+inline constexpr Text MsgShellLocked = "DOS-Shell im Klassenraum gesperrt"_cp;
 inline constexpr Text MsgNotSaved = " Datei nicht gespeichert "_cp;
 // A load that could not keep all of the file names the first line cut.
 inline constexpr Text MsgFileCut = " Datei gekürzt "_cp;
