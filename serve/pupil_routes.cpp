@@ -24,17 +24,24 @@ constexpr off_t DownloadMax = 8 << 20;
 
 std::map<std::string, std::deque<int64_t>> attempts;
 
-// Every sign-in counts, good or bad: ten a minute from one address.
+// A class often reaches the server from one address (the school's
+// router), so the sign-ins that count are the refused ones: ten a minute
+// from one address, and after them no sign-in from there, right or wrong,
+// until the minute is over. Guessing the class code gets nowhere.
 bool AttemptAllowed(const std::string& peer, int64_t now) {
+  auto it = attempts.find(peer);
+  if (it == attempts.end()) return true;
+  std::deque<int64_t>& times = it->second;
+  while (!times.empty() && now - times.front() >= 60000) times.pop_front();
+  return times.size() < AttemptsPerMinute;
+}
+
+void AttemptRefused(const std::string& peer, int64_t now) {
   if (attempts.size() > AttemptAddressesMax) {
     for (auto it = attempts.begin(); it != attempts.end();)
       it = it->second.empty() || now - it->second.back() > 60000 ? attempts.erase(it) : std::next(it);
   }
-  std::deque<int64_t>& times = attempts[peer];
-  while (!times.empty() && now - times.front() >= 60000) times.pop_front();
-  if (times.size() >= AttemptsPerMinute) return false;
-  times.push_back(now);
-  return true;
+  attempts[peer].push_back(now);
 }
 
 std::string Page(const char* file, const std::string& message, const std::string& name = "") {
@@ -61,15 +68,17 @@ void PostLogin(const Request& request, Reply* reply) {
   if (!request.originOk) return SignInPage(reply, 403, "Anmeldung von fremder Seite abgelehnt.");
   if (!AttemptAllowed(request.peer, NowMs()))
     return SignInPage(reply, 429, "Zu viele Anmeldungen. Bitte eine Minute warten.");
-  if (request.bodyTooLarge) return SignInPage(reply, 413, "Die Anmeldung ist zu lang.");
   std::string name = FormField(request.body, "name");
   std::string code = FormField(request.body, "code");
+  // Codes are read off the board: the case does not count.
+  std::string want = PupilNameKey(Server.settings.classCode);
+  bool codeRight = SecretsEqual(PupilNameKey(code), want);
+  if (request.bodyTooLarge || !PupilNameValid(name) || !codeRight) AttemptRefused(request.peer, NowMs());
+  if (request.bodyTooLarge) return SignInPage(reply, 413, "Die Anmeldung ist zu lang.");
   if (!PupilNameValid(name))
     return SignInPage(reply, 400,
                       "Der Name muss 1 bis 20 Zeichen lang sein: Buchstaben, Ziffern, - und _.");
-  // Codes are read off the board: the case does not count.
-  std::string want = PupilNameKey(Server.settings.classCode);
-  if (!SecretsEqual(PupilNameKey(code), want)) return SignInPage(reply, 403, "Der Klassencode stimmt nicht.");
+  if (!codeRight) return SignInPage(reply, 403, "Der Klassencode stimmt nicht.");
   std::string error;
   int row = PupilSignIn(name, &error);
   if (row < 0) return SignInPage(reply, 503, error);

@@ -3,6 +3,7 @@
 #include <libwebsockets.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,7 +27,10 @@ ServerState Server;
 namespace {
 // A page that falls this far behind is sent the whole screen instead, once
 // it reads again: a client that never reads costs no more than this.
-constexpr size_t PageBacklogMax = 1 << 20;
+constexpr size_t PageBacklogMax = 256 << 10;
+// What the kernel holds for a page beyond that: a terminal needs little,
+// and forty pupils' pages add up.
+constexpr int PageSendBuffer = 64 << 10;
 // Keys beyond this while the session does not read are dropped.
 constexpr size_t KeyBacklogMax = 64 << 10;
 constexpr size_t ControlMax = 512;
@@ -38,6 +42,9 @@ volatile sig_atomic_t stopRequested = 0;
 bool stopping = false, stopped = false;
 int64_t stopDeadline = 0;
 lws_sorted_usec_list_t sweepTimer;
+// Sessions whose terminal closed before the kernel let the server collect
+// their exit: collected at the next sweep.
+std::vector<pid_t> exited;
 
 struct HttpExchange {
   Request request;
@@ -126,6 +133,7 @@ void SessionOutput(int row, const char* bytes, size_t len) {
   ScreenCopyFeed(&p.screen, bytes, len);
   if (!p.page || p.replayDue) return;
   if (p.toPage.size() + len > PageBacklogMax) {
+    Log("Seite von " + p.name + " liest nicht mit: sie bekommt später den ganzen Bildschirm");
     p.toPage.clear();
     p.replayDue = true;
   } else {
@@ -136,11 +144,17 @@ void SessionOutput(int row, const char* bytes, size_t len) {
 
 void SessionEnded(int row) {
   PupilSession& p = Pupils.row[row];
+  if (p.pid > 0 && waitpid(p.pid, nullptr, WNOHANG) != p.pid) exited.push_back(p.pid);
+  p.pid = 0;
   p.pty = nullptr;
   p.master = -1;
   p.ended = true;
   p.endText = "Kalvex ist beendet. Neu anmelden, um weiterzuarbeiten.";
   Log("Sitzung von " + p.name + " beendet");
+  if (!p.page) {
+    FreeRow(row);
+    return;
+  }
   TellPage(p);
 }
 
@@ -192,7 +206,7 @@ void Attach(lws* wsi, Connection* c, int row) {
   p.offlineSince = 0;
   p.replayDue = true;
   p.toPage.clear();
-  if (p.pid == 0 && !p.pty) {
+  if (!p.pty) {
     std::string error;
     if (!PupilSessionStart(row, &error)) {
       p.ended = true;
@@ -246,7 +260,7 @@ void Detach(lws* wsi, Connection* c) {
   p.page = nullptr;
   p.toPage.clear();
   p.offlineSince = NowMs();
-  if (p.pid == 0 && !p.pty) FreeRow(row);
+  if (!p.pty) FreeRow(row);
 }
 
 void Respond(lws* wsi, Connection* c) {
@@ -363,6 +377,8 @@ int OnPage(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t l
     case LWS_CALLBACK_ESTABLISHED: {
       int row = PupilByToken(CookieToken(wsi));
       if (row < 0) return -1;
+      int size = PageSendBuffer;
+      setsockopt(lws_get_socket_fd(wsi), SOL_SOCKET, SO_SNDBUF, &size, sizeof size);
       Attach(wsi, c, row);
       return 0;
     }
@@ -437,16 +453,18 @@ const lws_protocols Protocols[] = {
 };
 
 void Reap() {
-  for (int i = 0; i < PupilSlots; ++i) {
-    PupilSession& p = Pupils.row[i];
+  for (size_t i = 0; i < exited.size();)
+    if (waitpid(exited[i], nullptr, WNOHANG) != 0)
+      exited.erase(exited.begin() + static_cast<long>(i));
+    else
+      ++i;
+  for (PupilSession& p : Pupils.row) {
     if (!p.used || p.pid == 0) continue;
-    int status;
-    if (waitpid(p.pid, &status, WNOHANG) == p.pid) {
+    if (waitpid(p.pid, nullptr, WNOHANG) == p.pid) {
       p.pid = 0;
       // A session whose terminal some descendant still holds ends with it.
       if (p.pty) lws_set_timeout(p.pty, PENDING_TIMEOUT_KILLED_BY_PARENT, LWS_TO_KILL_ASYNC);
     }
-    if (p.pid == 0 && !p.pty && !p.page) FreeRow(i);
   }
 }
 
@@ -463,10 +481,11 @@ void Sweep(lws_sorted_usec_list_t*) {
         p.hungUpAt = now;
       }
   }
-  bool anyRunning = false;
+  bool anyRunning = !exited.empty();
   for (PupilSession& p : Pupils.row) {
-    if (!p.used || p.pid == 0) continue;
+    if (!p.used || !p.pty) continue;
     anyRunning = true;
+    if (p.pid == 0) continue;
     int64_t keep = static_cast<int64_t>(Server.settings.keepMinutes) * 60000;
     if (!p.page && p.offlineSince && !p.hungUpAt && now - p.offlineSince >= keep) {
       Log("Sitzung von " + p.name + " ohne Seite: aufgelegt");
@@ -603,7 +622,7 @@ int PupilSignIn(const std::string& name, std::string* error) {
     *error = "Keine Zufallszahlen vom System.";
     return -1;
   }
-  if (p.pid == 0 && !p.pty) {
+  if (!p.pty) {
     std::string why;
     if (!PupilSessionStart(row, &why)) {
       Log("Sitzung von " + p.name + " nicht gestartet: " + why);
@@ -691,10 +710,11 @@ int RunServer(const ServeSettings& settings) {
     if (lws_service(Server.context, 0) < 0) break;
   }
   for (PupilSession& p : Pupils.row)
-    if (p.used && p.pid) {
-      kill(p.pid, SIGKILL);
-      waitpid(p.pid, nullptr, 0);
-    }
+    if (p.used && p.pid) exited.push_back(p.pid);
+  for (pid_t pid : exited) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
   lws_context_destroy(Server.context);
   for (int i = 0; i < PupilSlots; ++i)
     if (Pupils.row[i].used) FreeRow(i);

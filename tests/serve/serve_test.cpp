@@ -1,0 +1,397 @@
+// The classroom server without a browser: sign-in, the WebSocket of the
+// pupil's page byte by byte, sessions coming and going, the limits.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "serve/screen_copy.h"
+#include "tests/serve/class_server.h"
+
+using namespace serve_test;
+namespace fs = std::filesystem;
+
+namespace {
+// A page: the WebSocket and the screen it has been sent.
+struct Page {
+  Page(int port, const std::string& cookie) : ws(port, cookie) { ScreenCopyOpen(&screen, 80, 25); }
+  ~Page() { ScreenCopyClose(&screen); }
+  // Reads frames until the screen shows the text in the row; texts go to
+  // the list of control messages.
+  bool WaitForRow(int row, const std::string& text, int ms = 10000) {
+    return WaitFor([&] { return ScreenCopyRowText(screen, row).find(text) != std::string::npos; }, ms);
+  }
+  bool WaitForText(const std::string& text, int ms = 10000) {
+    return WaitFor([&] {
+      for (const std::string& m : texts)
+        if (m.find(text) != std::string::npos) return true;
+      return false;
+    }, ms);
+  }
+  bool WaitFor(const std::function<bool()>& done, int ms) {
+    while (!done()) {
+      Frame f = ws.Read(ms);
+      if (f.opcode == 2) {
+        ScreenCopyFeed(&screen, f.payload.data(), f.payload.size());
+        binary += f.payload;
+      } else if (f.opcode == 1) {
+        texts.push_back(f.payload);
+      } else {
+        closed = true;
+        return done();
+      }
+    }
+    return true;
+  }
+  std::string Screen() const {
+    std::string s;
+    for (int r = 0; r < 25; ++r) s += ScreenCopyRowText(screen, r) + "\n";
+    return s;
+  }
+  WsClient ws;
+  ScreenCopy screen;
+  std::string binary;
+  std::vector<std::string> texts;
+  bool closed = false;
+};
+
+pid_t SessionPid(ClassServer& server, const std::string& name) {
+  std::smatch m;
+  std::string log = server.Log();
+  std::regex re("Sitzung von " + name + " gestartet \\(Prozess ([0-9]+)\\)");
+  pid_t pid = 0;
+  for (auto it = std::sregex_iterator(log.begin(), log.end(), re); it != std::sregex_iterator(); ++it)
+    pid = std::stoi((*it)[1]);
+  return pid;
+}
+
+bool HasRescueFile(const std::string& folder) {
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder, ec))
+    if (e.path().string().find(".save") != std::string::npos) return true;
+  return false;
+}
+}  // namespace
+
+TEST(ServeSignIn, OnlyGoodNamesWithTheClassCodeGetASessionAndAFolder) {
+  ClassServer server;
+  ASSERT_GT(server.Port(), 0) << server.Log();
+  struct Case {
+    std::string name, code;
+    int status;
+    std::string folder;  // created, or empty when nothing may be created
+  };
+  const Case cases[] = {
+      {"anna", "ABC123", 303, "anna"},
+      {"Bert_2-x", "abc123", 303, "Bert_2-x"},  // the code is read off the board: any case
+      {"ANNA", "ABC123", 303, "anna"},          // the same pupil, the folder as first made
+      {"carl", "ABC124", 403, ""},
+      {"carl", "", 403, ""},
+      {"", "ABC123", 400, ""},
+      {"a%20b", "ABC123", 400, ""},
+      {"..", "ABC123", 400, ""},
+      {"..%2Fetc", "ABC123", 400, ""},
+      {"abcdefghijklmnopqrstu", "ABC123", 400, ""},
+      {"%C3%BCber", "ABC123", 400, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + " / " + c.code);
+    HttpReply r;
+    std::string cookie = SignIn(server.Port(), c.name, c.code, &r);
+    EXPECT_EQ(r.status, c.status) << r.body;
+    EXPECT_EQ(cookie.empty(), c.status != 303);
+    if (c.status == 303) {
+      EXPECT_EQ(r.headers["location"], "/pupil");
+      EXPECT_NE(r.headers["set-cookie"].find("HttpOnly"), std::string::npos);
+      EXPECT_NE(r.headers["set-cookie"].find("SameSite=Strict"), std::string::npos);
+      EXPECT_TRUE(fs::is_directory(server.ClassDir() + "/" + c.folder));
+      EXPECT_TRUE(fs::exists(server.ClassDir() + "/" + c.folder + "/UND.KVX"));
+    } else {
+      EXPECT_NE(r.body.find("class=\"message\""), std::string::npos) << r.body;
+    }
+  }
+  std::vector<std::string> folders;
+  for (const auto& e : fs::directory_iterator(server.ClassDir())) folders.push_back(e.path().filename());
+  std::sort(folders.begin(), folders.end());
+  EXPECT_EQ(folders, (std::vector<std::string>{"Bert_2-x", "anna"}));
+}
+
+// A whole class may come from one address: good sign-ins are not counted,
+// and after ten refused ones even the right code is turned away.
+TEST(ServeSignIn, TenRefusedAttemptsAMinuteFromOneAddress) {
+  ClassServer server;
+  for (int i = 0; i < 30; ++i) EXPECT_FALSE(SignIn(server.Port(), "p" + std::to_string(i)).empty()) << i;
+  for (int i = 0; i < 10; ++i) {
+    HttpReply r;
+    SignIn(server.Port(), i % 2 ? "q" + std::to_string(i) : "schlecht name", i % 2 ? "FALSCH" : "ABC123", &r);
+    EXPECT_NE(r.status, 429) << i;
+  }
+  HttpReply r;
+  EXPECT_TRUE(SignIn(server.Port(), "late", "ABC123", &r).empty());
+  EXPECT_EQ(r.status, 429);
+  EXPECT_NE(r.body.find("Zu viele Anmeldungen"), std::string::npos);
+  EXPECT_FALSE(fs::exists(server.ClassDir() + "/late"));
+}
+
+TEST(ServeSignIn, ThePupilPageNeedsTheCookie) {
+  ClassServer server;
+  EXPECT_EQ(Http(server.Port(), "GET", "/pupil").status, 303);
+  EXPECT_EQ(Http(server.Port(), "GET", "/pupil", "", {"Cookie: kx_pupil=0123456789abcdef0123456789abcdef"}).status,
+            303);
+  std::string cookie = SignIn(server.Port(), "anna");
+  HttpReply r = Http(server.Port(), "GET", "/pupil", "", {"Cookie: kx_pupil=" + cookie});
+  EXPECT_EQ(r.status, 200);
+  EXPECT_NE(r.body.find("anna"), std::string::npos);
+  EXPECT_EQ(Http(server.Port(), "GET", "/files").status, 401);
+}
+
+TEST(ServeWebSocket, TheUpgradeNeedsTheRightOriginCookieAndPath) {
+  ClassServer server;
+  std::string cookie = SignIn(server.Port(), "anna");
+  std::string own = "http://127.0.0.1:" + std::to_string(server.Port());
+  struct Case {
+    const char* what;
+    std::string cookie, origin, path;
+    bool upgraded;
+  };
+  const Case cases[] = {
+      {"all right", cookie, own, "/pty", true},
+      {"foreign origin", cookie, "http://evil.example", "/pty", false},
+      {"origin of another port", cookie, "http://127.0.0.1:1", "/pty", false},
+      {"https origin on http", cookie, "https://127.0.0.1:" + std::to_string(server.Port()), "/pty", false},
+      {"no cookie", "", own, "/pty", false},
+      {"a guessed cookie", "00000000000000000000000000000000", own, "/pty", false},
+      {"another path", cookie, own, "/shell", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WsClient ws(server.Port(), c.cookie, c.origin, c.path);
+    EXPECT_EQ(ws.Upgraded(), c.upgraded) << ws.HandshakeStatus();
+  }
+  EXPECT_NE(server.Log().find("fremdem Origin abgelehnt"), std::string::npos);
+}
+
+TEST(ServeWebSocket, KeysInFramesSplitAndJoinedAllReachTheSession) {
+  ClassServer server;
+  std::string cookie = SignIn(server.Port(), "anna");
+  Page page(server.Port(), cookie);
+  ASSERT_TRUE(page.ws.Upgraded());
+  ASSERT_TRUE(page.WaitForRow(0, "Datei")) << page.Screen();
+  // Three keys in three frames of one write, then one message in three
+  // fragments, then an escape sequence cut inside.
+  page.ws.SendJoined({{2, "U"}, {2, "E"}, {2, "1"}});
+  ASSERT_TRUE(page.WaitForRow(2, "UE1")) << page.Screen();
+  page.ws.Send(2, "=A2", {1, 2});
+  ASSERT_TRUE(page.WaitForRow(2, "UE1=A2")) << page.Screen();
+  page.ws.Send(2, "\r\x1b[A\x1b[BPE", {2, 4, 5});
+  ASSERT_TRUE(page.WaitForRow(3, "PE")) << page.Screen();
+  // A control message in fragments with keys between them is read whole.
+  std::string resize = "{\"resize\":[90,30]}";
+  page.ws.Send(1, resize, {3, 11});
+  page.ws.Send(2, "X");
+  ASSERT_TRUE(page.WaitForRow(3, "PEX")) << page.Screen();
+  // The next page is sent a screen of the new size.
+  std::string again = SignIn(server.Port(), "anna");
+  Page next(server.Port(), again);
+  ASSERT_TRUE(next.WaitForRow(3, "PEX")) << next.Screen();
+  EXPECT_NE(next.binary.find("\x1b[30;1H"), std::string::npos);
+  EXPECT_EQ(next.binary.find("\x1b[31;1H"), std::string::npos);
+}
+
+TEST(ServeWebSocket, ASecondSignInTakesTheSessionOverWithTheScreenAtOnce) {
+  ClassServer server;
+  std::string first = SignIn(server.Port(), "anna");
+  Page old(server.Port(), first);
+  ASSERT_TRUE(old.WaitForRow(0, "Datei"));
+  old.ws.Send(2, "UE1");
+  ASSERT_TRUE(old.WaitForRow(2, "UE1"));
+  std::string second = SignIn(server.Port(), "Anna");
+  Page now(server.Port(), second);
+  // The first frame already holds the whole screen, typed line included.
+  Frame f = now.ws.Read();
+  ASSERT_EQ(f.opcode, 2);
+  ScreenCopyFeed(&now.screen, f.payload.data(), f.payload.size());
+  EXPECT_NE(ScreenCopyRowText(now.screen, 2).find("UE1"), std::string::npos) << now.Screen();
+  EXPECT_NE(ScreenCopyRowText(now.screen, 0).find("Datei"), std::string::npos) << now.Screen();
+  ASSERT_TRUE(old.WaitForText("anderswo angemeldet")) << server.Log();
+  old.WaitFor([] { return false; }, 3000);
+  EXPECT_TRUE(old.closed);
+  // The old cookie is spent; the new page goes on typing in the same session.
+  EXPECT_FALSE(WsClient(server.Port(), first).Upgraded());
+  now.ws.Send(2, "X");
+  ASSERT_TRUE(now.WaitForRow(2, "UE1X")) << now.Screen();
+}
+
+TEST(ServeWebSocket, AClientThatNeverReadsHoldsUpNobody) {
+  ClassServer server;
+  std::string slowCookie = SignIn(server.Port(), "langsam");
+  WsClient slow(server.Port(), slowCookie);
+  ASSERT_TRUE(slow.Upgraded());
+  int small = 1 << 12;
+  setsockopt(slow.Fd(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+  // The first example program (F3, Enter), then page after page of it
+  // while nobody reads what the session draws.
+  slow.Send(2, "\x1bOR\r");
+  std::string pages;
+  for (int i = 0; i < 200; ++i) pages += "\x1b[6~\x1b[5~";
+  for (int i = 0; i < 100; ++i) slow.Send(2, pages);
+  std::string cookie = SignIn(server.Port(), "flink");
+  Page page(server.Port(), cookie);
+  ASSERT_TRUE(page.WaitForRow(0, "Datei"));
+  for (const char* key : {"U", "E", "7"}) page.ws.Send(2, key);
+  ASSERT_TRUE(page.WaitForRow(2, "UE7")) << page.Screen();
+  EXPECT_LT(server.RssKiB(), 64 * 1024);
+  // The pupil's next page gets the whole screen as the session drew it.
+  Page late(server.Port(), SignIn(server.Port(), "langsam"));
+  EXPECT_TRUE(late.WaitForRow(0, "AMPEL.KVX")) << late.Screen();
+}
+
+TEST(ServeSessions, FortyPupilsAtOnceAndTheNextIsToldTheClassIsFull) {
+  ClassServer server;
+  std::vector<std::unique_ptr<Page>> pages;
+  for (int i = 0; i < 40; ++i) {
+    HttpReply r;
+    std::string cookie = SignIn(server.Port(), "p" + std::to_string(i), "ABC123", &r);
+    ASSERT_FALSE(cookie.empty()) << i << " " << r.status << r.body;
+    pages.push_back(std::make_unique<Page>(server.Port(), cookie));
+  }
+  for (auto& p : pages) ASSERT_TRUE(p->WaitForRow(0, "Datei")) << p->Screen();
+  for (size_t i = 0; i < pages.size(); ++i) pages[i]->ws.Send(2, "U" + std::to_string(i));
+  for (size_t i = 0; i < pages.size(); ++i)
+    ASSERT_TRUE(pages[i]->WaitForRow(2, "U" + std::to_string(i))) << i << pages[i]->Screen();
+  HttpReply r;
+  EXPECT_TRUE(SignIn(server.Port(), "p40", "ABC123", &r).empty());
+  EXPECT_EQ(r.status, 503);
+  EXPECT_NE(r.body.find("Die Klasse ist voll"), std::string::npos);
+  EXPECT_FALSE(fs::exists(server.ClassDir() + "/p40"));
+  // One already in the class still gets back in.
+  EXPECT_FALSE(SignIn(server.Port(), "P7").empty());
+}
+
+TEST(ServeSessions, ASessionKilledFromOutsideIsReportedAndStartsAgainAtSignIn) {
+  ClassServer server;
+  Page page(server.Port(), SignIn(server.Port(), "anna"));
+  ASSERT_TRUE(page.WaitForRow(0, "Datei"));
+  pid_t pid = SessionPid(server, "anna");
+  ASSERT_GT(pid, 0);
+  kill(pid, SIGKILL);
+  ASSERT_TRUE(page.WaitForText("Kalvex ist beendet")) << server.Log();
+  page.ws.Close();
+  Page again(server.Port(), SignIn(server.Port(), "anna"));
+  ASSERT_TRUE(again.WaitForRow(0, "Datei")) << again.Screen();
+  EXPECT_NE(SessionPid(server, "anna"), pid);
+}
+
+TEST(ServeSessions, AClosedPageIsHungUpAfterTheKeepTimeAndTheWorkRescued) {
+  ClassServer server({"--keep", "0"});
+  {
+    Page page(server.Port(), SignIn(server.Port(), "anna"));
+    ASSERT_TRUE(page.WaitForRow(0, "Datei"));
+    page.ws.Send(2, "UE1");
+    ASSERT_TRUE(page.WaitForRow(2, "UE1"));
+  }
+  ASSERT_TRUE(server.WaitForLog("Sitzung von anna beendet")) << server.Log();
+  EXPECT_TRUE(HasRescueFile(server.ClassDir() + "/anna"));
+}
+
+TEST(ServeSessions, SigtermHangsUpEverySessionAndEndsWithStatusZero) {
+  ClassServer server;
+  Page a(server.Port(), SignIn(server.Port(), "anna"));
+  Page b(server.Port(), SignIn(server.Port(), "bert"));
+  for (Page* p : {&a, &b}) {
+    ASSERT_TRUE(p->WaitForRow(0, "Datei"));
+    p->ws.Send(2, "UE1");
+    ASSERT_TRUE(p->WaitForRow(2, "UE1"));
+  }
+  pid_t pa = SessionPid(server, "anna"), pb = SessionPid(server, "bert");
+  EXPECT_EQ(server.Stop(), 0);
+  EXPECT_TRUE(HasRescueFile(server.ClassDir() + "/anna"));
+  EXPECT_TRUE(HasRescueFile(server.ClassDir() + "/bert"));
+  EXPECT_NE(kill(pa, 0), 0);
+  EXPECT_NE(kill(pb, 0), 0);
+}
+
+TEST(ServeFiles, UploadKeepsToTheRulesAndDownloadGivesTheBytes) {
+  ClassServer server;
+  std::string cookie = SignIn(server.Port(), "anna");
+  std::vector<std::string> auth = {"Cookie: kx_pupil=" + cookie};
+  std::string folder = server.ClassDir() + "/anna";
+  struct Case {
+    std::string target, body;
+    int status;
+  };
+  const std::string program = "U  E      1\r\n=  A      1\r\nPE\r\n";
+  const Case cases[] = {
+      {"/upload?name=MEIN.KVX", program, 200},
+      {"/upload?name=MEIN.KVX", "PE\r\n", 409},          // never replaced unasked
+      {"/upload?name=mein.kvx", "PE\r\n", 409},          // nor under another case
+      {"/upload?name=MEIN.KVX&replace=1", program + "PE\r\n", 200},
+      {"/upload?name=..%2FMEIN.KVX", program, 400},
+      {"/upload?name=MEIN.TXT", program, 400},
+      {"/upload?name=.KVX", program, 400},
+      {"/upload?name=GROSS.KVX", std::string((1 << 20) + 1, 'x'), 413},
+      {"/upload", program, 400},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    HttpReply r = Http(server.Port(), "POST", c.target, c.body, auth);
+    EXPECT_EQ(r.status, c.status) << r.body;
+  }
+  EXPECT_FALSE(fs::exists(server.ClassDir() + "/MEIN.KVX"));
+  EXPECT_FALSE(fs::exists(folder + "/GROSS.KVX"));
+  EXPECT_EQ(Http(server.Port(), "POST", "/upload?name=X.KVX", program).status, 401);
+
+  HttpReply list = Http(server.Port(), "GET", "/files", "", auth);
+  EXPECT_NE(list.body.find("{\"name\":\"MEIN.KVX\",\"size\":" + std::to_string(program.size() + 4) + "}"),
+            std::string::npos)
+      << list.body;
+  HttpReply got = Http(server.Port(), "GET", "/file?name=MEIN.KVX", "", auth);
+  EXPECT_EQ(got.status, 200);
+  EXPECT_EQ(got.body, program + "PE\r\n");
+  EXPECT_NE(got.headers["content-disposition"].find("attachment"), std::string::npos);
+
+  // Nothing outside the folder: no path, no link out.
+  fs::create_symlink("/etc/passwd", folder + "/PASS.KVX");
+  EXPECT_EQ(list.body.find("PASS"), std::string::npos);
+  for (const char* name : {"PASS.KVX", "..%2F..%2Fetc%2Fpasswd", "%2Fetc%2Fpasswd", ""}) {
+    SCOPED_TRACE(name);
+    HttpReply r = Http(server.Port(), "GET", std::string("/file?name=") + name, "", auth);
+    EXPECT_GE(r.status, 400);
+    EXPECT_EQ(r.body.find("root:"), std::string::npos);
+  }
+  EXPECT_EQ(Http(server.Port(), "GET", "/files", "", auth).body.find("PASS"), std::string::npos);
+}
+
+TEST(ServeBadInput, MalformedRequestsAndFramesGetAnErrorAndTheServerGoesOn) {
+  ClassServer server;
+  std::string cookie = SignIn(server.Port(), "anna");
+  {
+    Page page(server.Port(), cookie);
+    ASSERT_TRUE(page.WaitForRow(0, "Datei"));
+    // A control message longer than any the page sends closes the page.
+    page.ws.Send(1, std::string(4000, '{'));
+    page.WaitFor([] { return false; }, 3000);
+    EXPECT_TRUE(page.closed);
+  }
+  EXPECT_EQ(Http(server.Port(), "DELETE", "/").status / 100, 4);
+  EXPECT_EQ(Http(server.Port(), "GET", "/nichts").status, 404);
+  EXPECT_EQ(Http(server.Port(), "GET", "/login").status, 405);
+  EXPECT_EQ(Http(server.Port(), "POST", "/login", std::string(2 << 20, 'n')).status / 100, 4);
+  // Unknown JSON is dropped, the page stays.
+  Page page(server.Port(), SignIn(server.Port(), "anna"));
+  ASSERT_TRUE(page.WaitForRow(0, "Datei"));
+  page.ws.Send(1, "{\"sonst\":1}");
+  page.ws.Send(2, "U");
+  ASSERT_TRUE(page.WaitForRow(2, "U")) << page.Screen();
+  EXPECT_EQ(Http(server.Port(), "GET", "/").status, 200);
+}
