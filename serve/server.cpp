@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -51,11 +52,19 @@ struct HttpExchange {
   Reply reply;
   bool headersSent = false;
   size_t sent = 0;
+  size_t received = 0;  // body bytes, kept or not
 };
+// The request under way on each HTTP connection; the connection's own data
+// is gone by the time libwebsockets reports it closed, so they live here.
+std::map<lws*, HttpExchange> exchanges;
+
+HttpExchange* ExchangeOf(lws* wsi) {
+  auto it = exchanges.find(wsi);
+  return it == exchanges.end() ? nullptr : &it->second;
+}
 
 // One per connection, zeroed by libwebsockets.
 struct Connection {
-  HttpExchange* http;
   int row;  // the pupil's row while this page is attached, else -1 (set at attach)
   bool attached;
   bool kicked, kickSent;
@@ -263,16 +272,16 @@ void Detach(lws* wsi, Connection* c) {
   if (!p.pty) FreeRow(row);
 }
 
-void Respond(lws* wsi, Connection* c) {
-  HttpExchange* x = c->http;
+void Respond(lws* wsi) {
+  HttpExchange* x = ExchangeOf(wsi);
   Dispatch(x->request, &x->reply);
   if (x->reply.status >= 400)
     Log(x->request.peer + " " + x->request.method + " " + x->request.path + ": " + std::to_string(x->reply.status));
   lws_callback_on_writable(wsi);
 }
 
-int HttpWritable(lws* wsi, Connection* c) {
-  HttpExchange* x = c->http;
+int HttpWritable(lws* wsi) {
+  HttpExchange* x = ExchangeOf(wsi);
   if (!x) return -1;
   std::vector<unsigned char> buf(LWS_PRE + 8192);
   unsigned char* start = buf.data() + LWS_PRE;
@@ -314,66 +323,8 @@ int HttpWritable(lws* wsi, Connection* c) {
   return 0;
 }
 
-int OnPage(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t len) {
-  auto* c = static_cast<Connection*>(user);
-  // Some calls come before a connection has its data, or after it lost it.
-  if (!c) return lws_callback_http_dummy(wsi, reason, user, in, len);
+int OnPageSocket(lws* wsi, lws_callback_reasons reason, Connection* c, void* in, size_t len) {
   switch (reason) {
-    case LWS_CALLBACK_HTTP: {
-      delete c->http;
-      c->http = new HttpExchange;
-      Request& rq = c->http->request;
-      rq.wsi = wsi;
-      rq.path = in ? static_cast<const char*>(in) : "";
-      rq.method = lws_hdr_total_length(wsi, WSI_TOKEN_POST_URI) > 0  ? "POST"
-                  : lws_hdr_total_length(wsi, WSI_TOKEN_GET_URI) > 0 ? "GET"
-                                                                      : "OTHER";
-      rq.peer = Peer(wsi);
-      rq.cookie = CookieToken(wsi);
-      bool present;
-      rq.originOk = OriginMatches(wsi, &present) || !present;
-      if (rq.method == "POST") return 0;  // the body follows
-      Respond(wsi, c);
-      return 0;
-    }
-    case LWS_CALLBACK_HTTP_BODY:
-      if (!c->http) return -1;
-      if (c->http->request.body.size() + len > BodyMax) {
-        c->http->request.bodyTooLarge = true;
-        c->http->request.body.clear();
-        // Far too much is not read to its end.
-        if (c->http->request.body.size() + len > 4 * BodyMax) return -1;
-        return 0;
-      }
-      if (!c->http->request.bodyTooLarge) c->http->request.body.append(static_cast<const char*>(in), len);
-      return 0;
-    case LWS_CALLBACK_HTTP_BODY_COMPLETION:
-      if (!c->http) return -1;
-      Respond(wsi, c);
-      return 0;
-    case LWS_CALLBACK_HTTP_WRITEABLE: return HttpWritable(wsi, c);
-    case LWS_CALLBACK_CLOSED_HTTP:
-      delete c->http;
-      c->http = nullptr;
-      break;
-
-    case LWS_CALLBACK_FILTER_PROTOCOL_CONNECTION: {
-      std::string uri = Header(wsi, WSI_TOKEN_GET_URI);
-      bool present;
-      if (uri != "/pty") {
-        Log(Peer(wsi) + ": WebSocket an " + uri + " abgelehnt");
-        return 1;
-      }
-      if (!OriginMatches(wsi, &present)) {
-        Log(Peer(wsi) + ": WebSocket mit fremdem Origin abgelehnt");
-        return 1;
-      }
-      if (PupilByToken(CookieToken(wsi)) < 0) {
-        Log(Peer(wsi) + ": WebSocket ohne Anmeldung abgelehnt");
-        return 1;
-      }
-      return 0;
-    }
     case LWS_CALLBACK_ESTABLISHED: {
       int row = PupilByToken(CookieToken(wsi));
       if (row < 0) return -1;
@@ -406,6 +357,79 @@ int OnPage(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t l
     }
     case LWS_CALLBACK_SERVER_WRITEABLE: return PageWritable(wsi, c);
     case LWS_CALLBACK_CLOSED: Detach(wsi, c); break;
+    default: break;
+  }
+  return 0;
+}
+
+int OnPage(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t len) {
+  auto* c = static_cast<Connection*>(user);
+  switch (reason) {
+    case LWS_CALLBACK_HTTP: {
+      exchanges[wsi] = HttpExchange{};
+      Request& rq = exchanges[wsi].request;
+      rq.wsi = wsi;
+      rq.path = in ? static_cast<const char*>(in) : "";
+      rq.method = lws_hdr_total_length(wsi, WSI_TOKEN_POST_URI) > 0  ? "POST"
+                  : lws_hdr_total_length(wsi, WSI_TOKEN_GET_URI) > 0 ? "GET"
+                                                                      : "OTHER";
+      rq.peer = Peer(wsi);
+      rq.cookie = CookieToken(wsi);
+      bool present;
+      rq.originOk = OriginMatches(wsi, &present) || !present;
+      if (rq.method == "POST") return 0;  // the body follows
+      Respond(wsi);
+      return 0;
+    }
+    case LWS_CALLBACK_HTTP_BODY: {
+      HttpExchange* x = ExchangeOf(wsi);
+      if (!x) return -1;
+      x->received += len;
+      // Far too much is not read to its end.
+      if (x->received > 4 * BodyMax) return -1;
+      if (x->received > BodyMax) {
+        x->request.bodyTooLarge = true;
+        x->request.body.clear();
+        return 0;
+      }
+      x->request.body.append(static_cast<const char*>(in), len);
+      return 0;
+    }
+    case LWS_CALLBACK_HTTP_BODY_COMPLETION:
+      if (!ExchangeOf(wsi)) return -1;
+      Respond(wsi);
+      return 0;
+    case LWS_CALLBACK_HTTP_WRITEABLE: return HttpWritable(wsi);
+    case LWS_CALLBACK_CLOSED_HTTP:
+    case LWS_CALLBACK_HTTP_DROP_PROTOCOL:
+      exchanges.erase(wsi);
+      break;
+
+    case LWS_CALLBACK_ESTABLISHED:
+    case LWS_CALLBACK_RECEIVE:
+    case LWS_CALLBACK_SERVER_WRITEABLE:
+    case LWS_CALLBACK_CLOSED:
+      // A page's calls come with its connection's data; without it there
+      // is nothing to do.
+      if (!c) return reason == LWS_CALLBACK_CLOSED ? 0 : -1;
+      return OnPageSocket(wsi, reason, c, in, len);
+    case LWS_CALLBACK_FILTER_PROTOCOL_CONNECTION: {
+      std::string uri = Header(wsi, WSI_TOKEN_GET_URI);
+      bool present;
+      if (uri != "/pty") {
+        Log(Peer(wsi) + ": WebSocket an " + uri + " abgelehnt");
+        return 1;
+      }
+      if (!OriginMatches(wsi, &present)) {
+        Log(Peer(wsi) + ": WebSocket mit fremdem Origin abgelehnt");
+        return 1;
+      }
+      if (PupilByToken(CookieToken(wsi)) < 0) {
+        Log(Peer(wsi) + ": WebSocket ohne Anmeldung abgelehnt");
+        return 1;
+      }
+      return 0;
+    }
     default: break;
   }
   return lws_callback_http_dummy(wsi, reason, user, in, len);
@@ -716,6 +740,7 @@ int RunServer(const ServeSettings& settings) {
     waitpid(pid, nullptr, 0);
   }
   lws_context_destroy(Server.context);
+  exchanges.clear();
   for (int i = 0; i < PupilSlots; ++i)
     if (Pupils.row[i].used) FreeRow(i);
   Log("Server beendet");

@@ -77,12 +77,14 @@
 
   // Keys the programs use are kept from the browser where a page can:
   // F1 to F12 (F5 would reload, F3 search), Alt with a letter (Alt-D is the
-  // address bar), Ctrl with a letter. The terminal still gets each of them.
+  // address bar), Ctrl with a letter. The terminal has had each of them by
+  // the time it reaches the window (the terminal ignores a key whose
+  // default is already prevented).
   window.addEventListener("keydown", (e) => {
     const fkey = /^F([1-9]|1[0-2])$/.test(e.key);
     const letter = e.code && (e.code.startsWith("Key") || e.code.startsWith("Digit"));
     if (fkey || (e.altKey && letter) || (e.ctrlKey && letter && e.code !== "KeyV")) e.preventDefault();
-  }, true);
+  });
 
   function listFiles() {
     fetch("/files", { cache: "no-store" }).then((r) => (r.ok ? r.json() : [])).then((files) => {

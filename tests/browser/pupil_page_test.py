@@ -1,0 +1,257 @@
+#!/usr/bin/python3
+"""The pupil's page of the classroom server in a real browser (headless
+chromium through selenium): sign-in, the editor, a run with a lamp, a save
+into the pupil's folder, the shell refused, the dialog kept inside, taking
+the session over, upload and download, refused sign-ins.
+
+Usage: pupil_page_test.py KALVEX. Exits 77 (skipped) without chromium,
+chromium-driver or python3-selenium."""
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+try:
+    from selenium import webdriver
+    from selenium.webdriver.chrome.options import Options
+    from selenium.webdriver.chrome.service import Service
+    from selenium.webdriver.common.action_chains import ActionChains
+    from selenium.webdriver.common.by import By
+    from selenium.webdriver.common.keys import Keys
+    from selenium.webdriver.support.ui import WebDriverWait
+except ImportError:
+    print("python3-selenium is not installed (scripts/setup --tests)")
+    sys.exit(77)
+
+KALVEX = sys.argv.pop(1) if len(sys.argv) > 1 else "build-test/bin/kalvex"
+CHROMIUM = shutil.which("chromium")
+DRIVER = shutil.which("chromedriver")
+if not CHROMIUM or not DRIVER:
+    print("chromium or chromium-driver is not installed (scripts/setup --tests)")
+    sys.exit(77)
+
+WAIT = 15  # seconds for any awaited effect; the tests never wait for quiet
+
+# The cell's colours as the DOM renderer gives them: the classes of the span
+# that holds the column.
+CELL_CLASSES = """
+const row = document.querySelectorAll('.xterm-rows > div')[arguments[0]];
+if (!row) return null;
+let col = 0;
+for (const span of row.childNodes) {
+  const n = (span.textContent || '').length;
+  if (arguments[1] < col + n) return span.className || '';
+  col += n;
+}
+return null;
+"""
+
+
+class ClassServer:
+    def __init__(self):
+        self.dir = tempfile.mkdtemp(prefix="kx-browser-class-")
+        self.log = open(os.path.join(self.dir, "..", os.path.basename(self.dir) + ".log"), "w+")
+        self.proc = subprocess.Popen(
+            [KALVEX, "--serve", "127.0.0.1:0", "--class", self.dir, "--class-code", "ABC123"],
+            stderr=self.log)
+        deadline = time.monotonic() + WAIT
+        self.port = None
+        while self.port is None and time.monotonic() < deadline:
+            self.log.seek(0)
+            m = re.search(r"Schüler: http://127\.0\.0\.1:(\d+)/", self.log.read())
+            if m:
+                self.port = int(m.group(1))
+            else:
+                time.sleep(0.05)
+        assert self.port, "the server gave no address"
+        self.url = "http://127.0.0.1:%d" % self.port
+
+    def stop(self):
+        self.proc.send_signal(signal.SIGTERM)
+        status = self.proc.wait(timeout=30)
+        self.log.close()
+        os.unlink(self.log.name)
+        shutil.rmtree(self.dir, ignore_errors=True)
+        return status
+
+
+def browser():
+    o = Options()
+    o.binary_location = CHROMIUM
+    for a in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+              "--disable-background-networking", "--disable-component-update", "--disable-sync",
+              "--user-data-dir=" + tempfile.mkdtemp(prefix="kx-chromium-"), "--window-size=1280,800"]:
+        o.add_argument(a)
+    if os.geteuid() == 0:
+        o.add_argument("--no-sandbox")
+    return webdriver.Chrome(service=Service(DRIVER), options=o)
+
+
+def rows(d):
+    return [r.text.replace("\xa0", " ") for r in d.find_elements(By.CSS_SELECTOR, ".xterm-rows > div")]
+
+
+def wait_row(d, row, text):
+    def shows(_):
+        r = rows(d)
+        return len(r) > row and text in r[row]
+    try:
+        WebDriverWait(d, WAIT, poll_frequency=0.02).until(shows)
+    except Exception:
+        raise AssertionError("row %d never showed %r:\n%s" % (row, text, "\n".join(rows(d))))
+
+
+def wait_for(d, what, condition):
+    try:
+        WebDriverWait(d, WAIT, poll_frequency=0.02).until(lambda _: condition())
+    except Exception:
+        raise AssertionError("never: %s\n%s" % (what, "\n".join(rows(d))))
+
+
+def sign_in(d, url, name, code="ABC123"):
+    d.get(url + "/")
+    d.find_element(By.ID, "name").send_keys(name)
+    d.find_element(By.ID, "code").send_keys(code)
+    d.find_element(By.ID, "signin").click()
+
+
+def keys(d, *k):
+    d.find_element(By.CSS_SELECTOR, ".xterm-helper-textarea").send_keys(*k)
+
+
+def alt(d, letter):
+    ActionChains(d).key_down(Keys.ALT).send_keys(letter).key_up(Keys.ALT).perform()
+
+
+class PupilPage(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = ClassServer()
+
+    @classmethod
+    def tearDownClass(cls):
+        assert cls.server.stop() == 0
+
+    def setUp(self):
+        self.d = browser()
+        self.addCleanup(self.d.quit)
+
+    def test_a_lesson(self):
+        d, url = self.d, self.server.url
+        folder = os.path.join(self.server.dir, "anna")
+        sign_in(d, url, "anna")
+        wait_row(d, 0, "Datei")
+        self.assertTrue(d.current_url.endswith("/pupil"))
+        d.execute_script("window.kxNotReloaded = true;")
+
+        # A program, saved with F2 under a name into the pupil's folder.
+        keys(d, "ue1", Keys.ENTER, "=a1", Keys.ENTER, "pe")
+        wait_row(d, 4, "pe")
+        keys(d, Keys.F2)
+        wait_row(d, 10, " Speichern unter ")
+        keys(d, "lampe", Keys.ENTER)
+        wait_for(d, "LAMPE.KVX in the folder", lambda: os.path.exists(os.path.join(folder, "LAMPE.KVX")))
+        wait_row(d, 0, "LAMPE.KVX")
+
+        # F5 reaches the program, not the browser's reload.
+        keys(d, Keys.F5)
+        self.assertTrue(d.execute_script("return window.kxNotReloaded === true;"))
+
+        # Alt-A runs it; Space switches E1, and A1's lamp lights.
+        alt(d, "a")
+        wait_row(d, 1, "Ausführungsteil")
+        before = d.execute_script(CELL_CLASSES, 19, 5)
+        keys(d, " ")
+        wait_for(d, "A1's lamp lit (red on light grey)",
+                 lambda: "xterm-fg-1" in (d.execute_script(CELL_CLASSES, 19, 5) or "")
+                 and "xterm-bg-7" in (d.execute_script(CELL_CLASSES, 19, 5) or ""))
+        self.assertNotEqual(before, d.execute_script(CELL_CLASSES, 19, 5))
+        if os.environ.get("KX_SCREENSHOT"):
+            d.save_screenshot(os.environ["KX_SCREENSHOT"])
+        keys(d, Keys.ESCAPE)
+        wait_row(d, 2, "U  E      1")
+
+        # The shell stays shut.
+        alt(d, "s")
+        wait_for(d, "the locked box", lambda: any("DOS-Shell im Klassenraum gesperrt" in r for r in rows(d)))
+        keys(d, Keys.ESCAPE)
+        wait_for(d, "the box gone", lambda: not any("gesperrt" in r for r in rows(d)))
+
+        # The open dialog starts at the pupil's folder, with nothing above it.
+        keys(d, Keys.F3)
+        wait_for(d, "the dialog", lambda: any("LAMPE.KVX" in r[29:48] for r in rows(d)[5:19]))
+        self.assertFalse(any("../" in r[29:48] for r in rows(d)[5:19]), "\n".join(rows(d)))
+        keys(d, Keys.ESCAPE)
+        wait_for(d, "the dialog closed", lambda: "LAMPE.KVX" not in rows(d)[5][29:48])
+
+        # Upload: a new file is taken, the same name is replaced only when asked.
+        local = os.path.join(tempfile.mkdtemp(prefix="kx-upload-"), "NEU.KVX")
+        with open(local, "wb") as f:
+            f.write(b"U  E      2\r\n=  A      2\r\nPE\r\n")
+        d.find_element(By.ID, "upload").send_keys(local)
+        wait_for(d, "uploaded", lambda: "Hochgeladen: NEU.KVX" in d.find_element(By.ID, "uploadmsg").text)
+        with open(os.path.join(folder, "NEU.KVX"), "rb") as f:
+            self.assertEqual(f.read(), b"U  E      2\r\n=  A      2\r\nPE\r\n")
+        with open(local, "wb") as f:
+            f.write(b"PE\r\n")
+        d.find_element(By.ID, "upload").send_keys(local)
+        WebDriverWait(d, WAIT).until(lambda _: self._alert(d))
+        d.switch_to.alert.dismiss()
+        wait_for(d, "not replaced", lambda: "Nicht hochgeladen" in d.find_element(By.ID, "uploadmsg").text)
+        with open(os.path.join(folder, "NEU.KVX"), "rb") as f:
+            self.assertEqual(f.read(), b"U  E      2\r\n=  A      2\r\nPE\r\n")
+
+        # Download: the list's link gives the file as saved.
+        wait_for(d, "LAMPE.KVX listed", lambda: d.find_elements(By.LINK_TEXT, "LAMPE.KVX"))
+        link = d.find_element(By.LINK_TEXT, "LAMPE.KVX")
+        self.assertEqual(link.get_attribute("download"), "LAMPE.KVX")
+        got = d.execute_async_script(
+            "const done = arguments[1]; fetch(arguments[0]).then(r => r.text()).then(done);",
+            link.get_attribute("href"))
+        with open(os.path.join(folder, "LAMPE.KVX"), "r", newline="") as f:
+            self.assertEqual(got, f.read())
+
+        # Signing in again elsewhere shows the same screen at once; the
+        # first page says where the pupil went.
+        other = browser()
+        try:
+            sign_in(other, url, "Anna")
+            wait_row(other, 2, "U  E      1")
+            wait_row(other, 0, "LAMPE.KVX")
+            wait_for(d, "anderswo angemeldet", lambda: "anderswo angemeldet" in d.find_element(By.ID, "notice").text)
+            keys(other, Keys.DOWN, Keys.DOWN, Keys.DOWN, "x")
+            wait_for(other, "the new page types", lambda: any("x" in r[1:12] for r in rows(other)[2:23]))
+        finally:
+            other.quit()
+
+    def _alert(self, d):
+        try:
+            d.switch_to.alert
+            return True
+        except Exception:
+            return False
+
+    def test_wrong_code_and_bad_names_are_refused(self):
+        d, url = self.d, self.server.url
+        cases = [("bert", "FALSCH", "Der Klassencode stimmt nicht."),
+                 ("an na", "ABC123", "Der Name muss 1 bis 20 Zeichen lang sein"),
+                 ("../x", "ABC123", "Der Name muss 1 bis 20 Zeichen lang sein"),
+                 ("über", "ABC123", "Der Name muss 1 bis 20 Zeichen lang sein")]
+        for name, code, message in cases:
+            with self.subTest(name=name, code=code):
+                sign_in(d, url, name, code)
+                wait_for(d, message, lambda: d.find_elements(By.CLASS_NAME, "message")
+                         and message in d.find_element(By.CLASS_NAME, "message").text)
+                self.assertFalse(d.current_url.endswith("/pupil"))
+        self.assertEqual(sorted(n for n in os.listdir(self.server.dir) if n != "anna"), [])
+        d.get(url + "/pupil")
+        self.assertTrue(d.current_url.rstrip("/") == url, d.current_url)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

@@ -1,0 +1,149 @@
+// The classroom server's parts that need no network: its options, the
+// names it accepts, its secrets and the copy of a screen it replays.
+#include <gtest/gtest.h>
+#include <vterm.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "serve/names.h"
+#include "serve/screen_copy.h"
+#include "serve/secrets.h"
+#include "serve/serve_options.h"
+
+namespace {
+bool Parse(std::vector<std::string> args, ServeSettings* s, std::string* error) {
+  args.insert(args.begin(), "kalvex");
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  return ParseServeOptions(static_cast<int>(args.size()), argv.data(), s, error);
+}
+}  // namespace
+
+TEST(ServeOptions, AddressesLimitsAndSecrets) {
+  struct Case {
+    std::vector<std::string> args;
+    bool ok;
+    std::string host;
+    int port;
+  };
+  const Case cases[] = {
+      {{"--serve", "8080", "--class", "k"}, true, "127.0.0.1", 8080},
+      {{"--serve", "0.0.0.0:80", "--class", "k"}, true, "0.0.0.0", 80},
+      {{"--serve", "[::1]:8080", "--class", "k"}, true, "::1", 8080},
+      {{"--serve", "8080"}, false, "", 0},                      // no class folder
+      {{"--serve", "70000", "--class", "k"}, false, "", 0},     // no such port
+      {{"--serve", ":80", "--class", "k"}, false, "", 0},
+      {{"--serve", "x", "--class", "k"}, false, "", 0},
+      {{"--serve", "80", "--class", "k", "--keep", "-1"}, false, "", 0},
+      {{"--serve", "80", "--class", "k", "--max-pupils", "0"}, false, "", 0},
+      {{"--serve", "80", "--class", "k", "--max-pupils", "201"}, false, "", 0},
+      {{"--serve", "80", "--class", "k", "--teacher-token", "kurz"}, false, "", 0},
+      {{"--serve", "80", "--class", "k", "--teacher-token", "0123456789abcdef"}, true, "127.0.0.1", 80},
+      {{"--serve", "80", "--class", "k", "--class-code", "a b"}, false, "", 0},
+      {{"--serve", "80", "--class", "k", "--tls", "cert"}, false, "", 0},
+      {{"--serve", "80", "--class", "k", "--modbus", "502"}, false, "", 0},
+  };
+  for (const Case& c : cases) {
+    std::string joined;
+    for (const auto& a : c.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    ServeSettings s;
+    std::string error;
+    EXPECT_EQ(Parse(c.args, &s, &error), c.ok) << error;
+    if (!c.ok) {
+      EXPECT_FALSE(error.empty());
+      continue;
+    }
+    EXPECT_EQ(s.host, c.host);
+    EXPECT_EQ(s.port, c.port);
+    EXPECT_EQ(s.keepMinutes, 30);
+    EXPECT_EQ(s.maxPupils, 40);
+  }
+}
+
+TEST(ServeNames, PupilsAndUploads) {
+  struct Case {
+    const char* name;
+    bool pupil, upload;
+  };
+  const Case cases[] = {
+      {"anna", true, false},          {"A-b_9", true, false},        {"", false, false},
+      {"a b", false, false},          {"..", false, false},          {"a/b", false, false},
+      {"abcdefghijklmnopqrst", true, false}, {"abcdefghijklmnopqrstu", false, false},
+      {"\xc3\xbc" "ber", false, false},  {"MEIN.KVX", false, true},   {"mein.kvx", false, true},
+      {".KVX", false, false},         {"../A.KVX", false, false},    {"A.KVX.KVX", false, false},
+      {"A.TXT", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(PupilNameValid(c.name), c.pupil);
+    EXPECT_EQ(UploadNameValid(c.name), c.upload);
+  }
+  EXPECT_EQ(PupilNameKey("AnNa_X"), "anna_x");
+}
+
+TEST(ServeSecrets, CodesTokensAndTheirComparison) {
+  std::string code = RandomClassCode();
+  ASSERT_EQ(code.size(), 6u);
+  // No look-alikes on the board.
+  EXPECT_EQ(code.find_first_of("01OIL"), std::string::npos) << code;
+  std::string a = RandomHex(16), b = RandomHex(16);
+  EXPECT_EQ(a.size(), 32u);
+  EXPECT_NE(a, b);
+  EXPECT_TRUE(SecretsEqual(a, a));
+  EXPECT_FALSE(SecretsEqual(a, b));
+  EXPECT_FALSE(SecretsEqual(a, a.substr(0, 31)));
+  EXPECT_FALSE(SecretsEqual(a, a + "0"));
+  EXPECT_FALSE(SecretsEqual("", a));
+}
+
+// Whatever the session drew, the replay draws the same cells on a fresh
+// terminal: random screens of text, colours, modes and cursor moves,
+// compared cell for cell.
+TEST(ServeScreenCopy, TheReplayDrawsEveryCellAsTheSessionDid) {
+  std::mt19937 rng(22);
+  const std::vector<std::string> pieces = {"A", "x", " ", "\xe2\x95\x94", "\xe2\x96\x91", "\xc3\xa4", "\xe2\x96\xa0",
+                                           "\x1b[1m", "\x1b[0m", "\x1b[7m", "\x1b[31m", "\x1b[44m", "\x1b[93m",
+                                           "\x1b[105m", "\x1b[38;5;200m", "\x1b[H", "\x1b[5;70H", "\x1b[25;80H",
+                                           "\x1b[2J", "\x1b[K", "\r\n", "\x1b[?25l", "\x1b[?25h", "\x1b[4m"};
+  for (int round = 0; round < 50; ++round) {
+    SCOPED_TRACE(round);
+    ScreenCopy session, page;
+    ScreenCopyOpen(&session, 80, 25);
+    ScreenCopyOpen(&page, 80, 25);
+    std::string out = round % 2 ? "\x1b[?1049h\x1b[?1002h\x1b[?1006h" : "";
+    for (int i = 0; i < 3000; ++i) out += pieces[rng() % pieces.size()];
+    ScreenCopyFeed(&session, out.data(), out.size());
+    std::string replay = ScreenCopyReplay(session);
+    ScreenCopyFeed(&page, replay.data(), replay.size());
+    for (int r = 0; r < 25; ++r)
+      for (int c = 0; c < 80; ++c) {
+        VTermScreenCell a, b;
+        std::memset(&a, 0, sizeof a);
+        std::memset(&b, 0, sizeof b);
+        vterm_screen_get_cell(session.screen, VTermPos{r, c}, &a);
+        vterm_screen_get_cell(page.screen, VTermPos{r, c}, &b);
+        uint32_t ca = a.chars[0] == 0 ? ' ' : a.chars[0], cb = b.chars[0] == 0 ? ' ' : b.chars[0];
+        ASSERT_EQ(ca, cb) << r << "," << c;
+        ASSERT_EQ(a.attrs.bold, b.attrs.bold) << r << "," << c;
+        ASSERT_EQ(a.attrs.reverse, b.attrs.reverse) << r << "," << c;
+        ASSERT_EQ(a.attrs.underline, b.attrs.underline) << r << "," << c;
+        ASSERT_TRUE(vterm_color_is_equal(&a.fg, &b.fg)) << r << "," << c;
+        ASSERT_TRUE(vterm_color_is_equal(&a.bg, &b.bg)) << r << "," << c;
+      }
+    VTermPos pa, pb;
+    vterm_state_get_cursorpos(vterm_obtain_state(session.vt), &pa);
+    vterm_state_get_cursorpos(vterm_obtain_state(page.vt), &pb);
+    EXPECT_EQ(pa.row, pb.row);
+    EXPECT_EQ(pa.col, pb.col);
+    EXPECT_EQ(session.cursorVisible, page.cursorVisible);
+    EXPECT_EQ(session.mouse, page.mouse);
+    EXPECT_EQ(session.altScreen, page.altScreen);
+    ScreenCopyClose(&session);
+    ScreenCopyClose(&page);
+  }
+}
