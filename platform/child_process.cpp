@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/tty_foreground.h"
+#include "platform/wait_sources.h"
 
 namespace {
 // How often the wait for the exec's report looks at the child's state too.
@@ -117,6 +118,21 @@ int ChildRun(const char* path, const char* const argv[]) {
     for (;;) {
       if (gone) break;
       int status = 0;
+      // A server's sockets are served while the child runs, so its clients
+      // are answered meanwhile; the child is looked at between two polls.
+      if (PlatWaitSourcesWatched()) {
+        pollfd fds[PlatWaitSourceMost];
+        int n = PlatWaitSourcesFill(fds, PlatWaitSourceMost);
+        int ready = poll(fds, static_cast<nfds_t>(n), PlatWaitSourcesPending() ? 0 : ReportPollMs);
+        if (ready < 0)
+          for (int i = 0; i < n; ++i) fds[i].revents = 0;
+        if (ready > 0 || PlatWaitSourcesPending()) PlatWaitSourcesServe(fds, n);
+        pid_t w = waitpid(pid, &status, WNOHANG | WUNTRACED);
+        if (w == 0 || (w < 0 && errno == EINTR)) continue;
+        if (w < 0 || !WIFSTOPPED(status)) break;
+        FollowStop(pid, tty, ownGroup);
+        continue;
+      }
       pid_t w = waitpid(pid, &status, WUNTRACED);
       if (w < 0 && errno == EINTR) continue;
       if (w < 0 || !WIFSTOPPED(status)) break;

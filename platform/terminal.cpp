@@ -12,6 +12,7 @@
 #include "platform/session.h"
 #include "platform/session_tty.h"
 #include "platform/signals.h"
+#include "platform/wait_sources.h"
 
 namespace {
 
@@ -49,9 +50,36 @@ bool ReadInput(int64_t timeoutMicros, bool waiting) {
   // arrive; the keys that find no room are dropped, as a full BIOS buffer
   // dropped them.
   bool readAnyway = room <= 0 && waiting;
-  pollfd fds[2] = {{room > 0 || readAnyway ? SessionInputFd() : -1, POLLIN, 0}, {SignalsWakeFd(), POLLIN, 0}};
-  timespec wait = {static_cast<time_t>(timeoutMicros / 1000000), static_cast<long>(timeoutMicros % 1000000) * 1000};
-  int ready = ppoll(fds, 2, timeoutMicros < 0 ? nullptr : &wait, nullptr);
+  // The other watched descriptors (a server's sockets) are served within
+  // the same wait, as they become ready; unless serving one ends the wait,
+  // it goes on for the time that is left.
+  uint64_t until = timeoutMicros < 0 ? 0 : PlatMonotonicMicros() + static_cast<uint64_t>(timeoutMicros);
+  pollfd fds[2 + PlatWaitSourceMost] = {{room > 0 || readAnyway ? SessionInputFd() : -1, POLLIN, 0},
+                                        {SignalsWakeFd(), POLLIN, 0}};
+  int ready = 0;
+  bool served = false;
+  for (;;) {
+    int extra = PlatWaitSourcesFill(fds + 2, PlatWaitSourceMost);
+    int64_t left = timeoutMicros;
+    if (timeoutMicros > 0) {
+      uint64_t now = PlatMonotonicMicros();
+      left = now >= until ? 0 : static_cast<int64_t>(until - now);
+    }
+    if (PlatWaitSourcesPending()) left = 0;
+    timespec wait = {static_cast<time_t>(left / 1000000), static_cast<long>(left % 1000000) * 1000};
+    fds[0].revents = fds[1].revents = 0;
+    ready = ppoll(fds, static_cast<nfds_t>(2 + extra), left < 0 ? nullptr : &wait, nullptr);
+    if (ready < 0) break;
+    bool own = (fds[0].revents | fds[1].revents) != 0;
+    if (extra > 0 && (ready > (own ? 1 : 0) || PlatWaitSourcesPending()))
+      served |= PlatWaitSourcesServe(fds + 2, extra);
+    if (own || served) break;
+    // Only a socket was served: wait on for what is left of the time.
+    if (timeoutMicros == 0 || (timeoutMicros > 0 && PlatMonotonicMicros() >= until)) {
+      ready = 0;
+      break;
+    }
+  }
   if (ready > 0) {
     if (fds[1].revents) SignalsDrainWake();
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
@@ -74,7 +102,7 @@ bool ReadInput(int64_t timeoutMicros, bool waiting) {
   }
   DecoderExpire(decoder, PlatMonotonicMicros(), keys);
   SessionService();
-  return ready > 0;
+  return ready > 0 || served;
 }
 
 // A look at the tty when one is due; true when it looked.
