@@ -4,6 +4,7 @@
 #include "cli/options.h"
 #include "cli/output.h"
 #include "modbus/modbus_map.h"
+#include "modbus/modbus_options.h"
 #include "modbus/modbus_server.h"
 
 namespace {
@@ -38,7 +39,7 @@ int Dispatch(const CliOptions& o) {
 int RunCommandLine(const CliOptions& o) {
   if (ModbusServing()) {
     // Where a client finds it, also when the port was any free one.
-    Err("kalvex: Modbus-Server auf " + ModbusHost() + ":" + std::to_string(ModbusBoundPort()) + " (" +
+    Err("kalvex: Modbus-Server auf " + ModbusAddressText(ModbusHost(), ModbusBoundPort()) + " (" +
         ModbusMapName(ModbusMap()) + ")\n");
   }
   int status = Dispatch(o);

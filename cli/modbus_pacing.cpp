@@ -1,12 +1,11 @@
 #include "cli/modbus_pacing.h"
 
-#include <algorithm>
-
 #include "modbus/modbus_server.h"
 #include "runtime/run_view.h"
 #include "runtime/runtime.h"
 #include "platform/clock.h"
 #include "platform/stop_signals.h"
+#include "platform/wait_sources.h"
 
 namespace {
 uint64_t realStart = 0;
@@ -16,14 +15,10 @@ void BeginModbusPacing() { realStart = PlatMonotonicMicros(); }
 
 bool PaceAndServeUntil(uint64_t micros) {
   uint64_t deadline = realStart + micros;
-  bool inputs = false;
-  // Only a client writes inputs while the scan waits.
+  // Only a client writes inputs while the scan waits; the sockets are
+  // served within the sleep as requests arrive.
   TakeViewInputs();
-  for (;;) {
-    uint64_t now = PlatMonotonicMicros();
-    RuntimePollPoint(now);
-    inputs |= TakeViewInputs() != 0;
-    if (now >= deadline || PlatStopRequested()) return inputs;
-    PlatSleepUntil(std::min(deadline, now + ModbusPollMicros));
-  }
+  while (PlatMonotonicMicros() < deadline && !PlatStopRequested()) PlatWaitSourcesUntil(deadline);
+  RuntimePollPoint(PlatMonotonicMicros());
+  return TakeViewInputs() != 0;
 }

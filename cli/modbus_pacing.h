@@ -1,8 +1,8 @@
 // The command line's runs with a Modbus server: an outside party takes
 // part, so controller time may not race ahead of it. Each scan waits until
 // real time has caught up with the controller time it starts at, serving
-// the sockets at most once a millisecond meanwhile, as the run screen
-// paces its scans; controller time itself stays the scans times the cycle.
+// the sockets as requests arrive meanwhile, as the run screen paces its
+// scans; controller time itself stays the scans times the cycle.
 #pragma once
 #include <cstdint>
 

@@ -139,7 +139,14 @@ bool TakeVcdVectors(const char*, CliOptions* o, std::string*) { return o->vcdVec
 
 bool TakeModbus(const char* v, CliOptions* o, std::string* error) {
   if (!ParseModbusAddress(v, &o->modbus.host, &o->modbus.port)) {
-    *error = std::string("--modbus erwartet [HOST:]PORT, nicht \"") + v + "\"";
+    std::string text = v;
+    size_t colon = text.find(':');
+    // Two colons and no brackets: an IPv6 address, whose port could not be told apart.
+    if (colon != std::string::npos && text.find(':', colon + 1) != std::string::npos && text[0] != '[')
+      *error = std::string("--modbus: eine IPv6-Adresse steht in eckigen Klammern, [ADRESSE]:PORT, nicht \"") + v +
+               "\"";
+    else
+      *error = std::string("--modbus erwartet [HOST:]PORT oder [IPv6-ADRESSE]:PORT, nicht \"") + v + "\"";
     return false;
   }
   return o->modbus.enabled = true;

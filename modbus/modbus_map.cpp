@@ -83,6 +83,13 @@ void WriteModbusValue(const ModbusArea& area, uint16_t address, uint16_t value) 
   }
 }
 
+uint16_t ModbusRegisterMost(const ModbusArea& area, uint16_t address) {
+  if (area.source != ModbusSource::FlagBytes) return 0xFFFF;
+  int flags = FlagCount - 8 * (address - area.first);
+  if (flags >= 8) return 255;
+  return flags <= 0 ? 0 : static_cast<uint16_t>((1 << flags) - 1);
+}
+
 const char* ModbusMapName(ModbusMapKind map) { return map == ModbusMapKind::Plant ? "plant" : "standard"; }
 
 bool ModbusMapByName(const char* name, ModbusMapKind* map) {

@@ -39,6 +39,10 @@ const ModbusArea* FindModbusArea(ModbusMapKind map, ModbusTable table, uint32_t 
 uint16_t ReadModbusValue(const ModbusArea& area, uint16_t address);
 void WriteModbusValue(const ModbusArea& area, uint16_t address, uint16_t value);
 
+// The largest value a register of the area holds: 255 for a flag byte of
+// eight flags, less for the last byte, which holds fewer.
+uint16_t ModbusRegisterMost(const ModbusArea& area, uint16_t address);
+
 // The name of a map as the option spells it, and back; false for an unknown name.
 const char* ModbusMapName(ModbusMapKind map);
 bool ModbusMapByName(const char* name, ModbusMapKind* map);

@@ -3,14 +3,20 @@
 namespace {
 uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
 
-ModbusCheck Answer(ModbusWrite write = {nullptr, 0, 0}) { return {ModbusVerdict::Answer, 0, write}; }
-ModbusCheck Exception(uint8_t code) { return {ModbusVerdict::Exception, code, {nullptr, 0, 0}}; }
-ModbusCheck Malformed() { return {ModbusVerdict::Malformed, 0, {nullptr, 0, 0}}; }
+ModbusCheck Answer(ModbusWrite write, ModbusRead read = {ModbusTable::Coils, 0, 0}) {
+  return {ModbusVerdict::Answer, 0, write, read};
+}
+ModbusCheck AnswerRead(ModbusTable table, uint16_t first, uint16_t count) {
+  return Answer({nullptr, 0, 0}, {table, first, count});
+}
+ModbusCheck Exception(uint8_t code) { return {ModbusVerdict::Exception, code, {nullptr, 0, 0}, {ModbusTable::Coils, 0, 0}}; }
+ModbusCheck Malformed() { return {ModbusVerdict::Malformed, 0, {nullptr, 0, 0}, {ModbusTable::Coils, 0, 0}}; }
 
-// Every register a write carries must fit a flag byte.
-bool RegistersFitBytes(const uint8_t* values, int count) {
+// Every register a write carries must fit the flag byte it lands in (the
+// last byte holds fewer than eight flags).
+bool RegistersFitBytes(const ModbusArea& area, uint16_t first, const uint8_t* values, int count) {
   for (int i = 0; i < count; ++i)
-    if (Word(values + 2 * i) > 255) return false;
+    if (Word(values + 2 * i) > ModbusRegisterMost(area, static_cast<uint16_t>(first + i))) return false;
   return true;
 }
 
@@ -20,7 +26,7 @@ ModbusCheck CheckRead(const uint8_t* pdu, int length, ModbusMapKind map, ModbusT
   uint16_t first = Word(pdu + 1), count = Word(pdu + 3);
   if (count < 1 || count > most) return Exception(ModbusIllegalValue);
   if (!FindModbusArea(map, table, first, count)) return Exception(ModbusIllegalAddress);
-  return Answer();
+  return AnswerRead(table, first, count);
 }
 
 ModbusCheck CheckWriteCoil(const uint8_t* pdu, int length, ModbusMapKind map) {
@@ -37,7 +43,7 @@ ModbusCheck CheckWriteRegister(const uint8_t* pdu, int length, ModbusMapKind map
   uint16_t address = Word(pdu + 1);
   const ModbusArea* area = FindModbusArea(map, ModbusTable::HoldingRegisters, address, 1);
   if (!area) return Exception(ModbusIllegalAddress);
-  if (!RegistersFitBytes(pdu + 3, 1)) return Exception(ModbusIllegalValue);
+  if (!RegistersFitBytes(*area, address, pdu + 3, 1)) return Exception(ModbusIllegalValue);
   return Answer({area, address, 1});
 }
 
@@ -56,7 +62,7 @@ ModbusCheck CheckWriteRegisters(const uint8_t* pdu, int length, ModbusMapKind ma
   if (count < 1 || count > 123 || pdu[5] != 2 * count) return Exception(ModbusIllegalValue);
   const ModbusArea* area = FindModbusArea(map, ModbusTable::HoldingRegisters, first, count);
   if (!area) return Exception(ModbusIllegalAddress);
-  if (!RegistersFitBytes(pdu + 6, count)) return Exception(ModbusIllegalValue);
+  if (!RegistersFitBytes(*area, first, pdu + 6, count)) return Exception(ModbusIllegalValue);
   return Answer({area, first, count});
 }
 
@@ -70,11 +76,12 @@ ModbusCheck CheckWriteReadRegisters(const uint8_t* pdu, int length, ModbusMapKin
   const ModbusArea* area = FindModbusArea(map, ModbusTable::HoldingRegisters, writeFirst, writeCount);
   if (!area || !FindModbusArea(map, ModbusTable::HoldingRegisters, readFirst, readCount))
     return Exception(ModbusIllegalAddress);
-  if (!RegistersFitBytes(pdu + 10, writeCount)) return Exception(ModbusIllegalValue);
-  return Answer({area, writeFirst, writeCount});
+  if (!RegistersFitBytes(*area, writeFirst, pdu + 10, writeCount)) return Exception(ModbusIllegalValue);
+  return Answer({area, writeFirst, writeCount}, {ModbusTable::HoldingRegisters, readFirst, readCount});
 }
 
 ModbusCheck CheckPdu(const uint8_t* pdu, int length, ModbusMapKind map) {
+  if (length < 1) return Malformed();
   switch (pdu[0]) {
     case 1:
       return CheckRead(pdu, length, map, ModbusTable::Coils, 2000);

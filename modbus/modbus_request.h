@@ -36,10 +36,18 @@ struct ModbusWrite {
   uint16_t count;
 };
 
+// The addresses a request reads (count 0: it reads nothing).
+struct ModbusRead {
+  ModbusTable table;
+  uint16_t first;
+  uint16_t count;
+};
+
 struct ModbusCheck {
   ModbusVerdict verdict;
   uint8_t exception;   // for Exception
   ModbusWrite write;   // for Answer: what the request writes
+  ModbusRead read;     // for Answer: what it reads
 };
 
 // Checks a whole frame of length bytes (as ModbusFrameLength found it)

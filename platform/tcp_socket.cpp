@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <netdb.h>
@@ -19,37 +20,92 @@ void NoDelay(int fd) {
   setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
 }
 
-bool Resolve(const std::string& host, in_addr* out, std::string* error) {
-  if (inet_pton(AF_INET, host.c_str(), out) == 1) return true;
+// The system's reasons in German, where a message of ours names one.
+std::string Reason(int error) {
+  switch (error) {
+    case EADDRINUSE:
+      return "Port schon belegt (address in use)";
+    case EACCES:
+    case EPERM:
+      return "keine Berechtigung (Ports unter 1024 brauchen Administratorrechte)";
+    case EADDRNOTAVAIL:
+      return "diese Adresse gehört keiner Schnittstelle des Rechners";
+    case EAFNOSUPPORT:
+      return "diese Adressart wird vom System nicht unterstützt";
+    case EMFILE:
+    case ENFILE:
+      return "keine Dateideskriptoren mehr frei";
+    case ENOMEM:
+    case ENOBUFS:
+      return "kein Speicher frei";
+    default:
+      return std::string("Systemfehler ") + std::to_string(error) + " (" + std::strerror(error) + ")";
+  }
+}
+
+// host as an address to bind: an IPv4 or IPv6 address as it is, or a name
+// that resolves to an IPv4 address.
+bool Resolve(const std::string& host, uint16_t port, sockaddr_storage* out, socklen_t* length, std::string* error) {
+  *out = {};
+  auto* v4 = reinterpret_cast<sockaddr_in*>(out);
+  auto* v6 = reinterpret_cast<sockaddr_in6*>(out);
+  if (inet_pton(AF_INET, host.c_str(), &v4->sin_addr) == 1) {
+    v4->sin_family = AF_INET;
+    v4->sin_port = htons(port);
+    *length = sizeof *v4;
+    return true;
+  }
+  if (inet_pton(AF_INET6, host.c_str(), &v6->sin6_addr) == 1) {
+    v6->sin6_family = AF_INET6;
+    v6->sin6_port = htons(port);
+    *length = sizeof *v6;
+    return true;
+  }
   addrinfo hints{};
   hints.ai_family = AF_INET;
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* found = nullptr;
   int rc = getaddrinfo(host.c_str(), nullptr, &hints, &found);
   if (rc != 0 || found == nullptr) {
-    *error = std::string("Rechner ") + host + " unbekannt: " + gai_strerror(rc);
+    *error = std::string("Rechner ") + host + " unbekannt";
+    if (found) freeaddrinfo(found);
     return false;
   }
-  *out = reinterpret_cast<sockaddr_in*>(found->ai_addr)->sin_addr;
+  *v4 = *reinterpret_cast<sockaddr_in*>(found->ai_addr);
+  v4->sin_port = htons(port);
+  *length = sizeof *v4;
   freeaddrinfo(found);
   return true;
+}
+
+// The longest accept queue the system allows: a burst of connects waits
+// there instead of having its SYNs dropped.
+int Backlog() {
+  int most = SOMAXCONN;
+  if (FILE* f = std::fopen("/proc/sys/net/core/somaxconn", "r")) {
+    int v = 0;
+    if (std::fscanf(f, "%d", &v) == 1 && v > most) most = v;
+    std::fclose(f);
+  }
+  return most;
 }
 }  // namespace
 
 int PlatTcpListen(const std::string& host, uint16_t port, std::string* error) {
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  if (!Resolve(host, &address.sin_addr, error)) return -1;
-  int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  sockaddr_storage address;
+  socklen_t length = 0;
+  if (!Resolve(host, port, &address, &length, error)) return -1;
+  int fd = socket(address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0) {
-    *error = std::strerror(errno);
+    *error = Reason(errno);
     return -1;
   }
   int one = 1;
   setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 16) != 0) {
-    *error = std::strerror(errno);
+  // An IPv6 address means that address only, not the IPv4 ones too.
+  if (address.ss_family == AF_INET6) setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &one, sizeof one);
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 || listen(fd, Backlog()) != 0) {
+    *error = Reason(errno);
     close(fd);
     return -1;
   }
@@ -57,10 +113,11 @@ int PlatTcpListen(const std::string& host, uint16_t port, std::string* error) {
 }
 
 uint16_t PlatTcpLocalPort(int fd) {
-  sockaddr_in address{};
+  sockaddr_storage address{};
   socklen_t length = sizeof address;
   if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
-  return ntohs(address.sin_port);
+  if (address.ss_family == AF_INET6) return ntohs(reinterpret_cast<sockaddr_in6*>(&address)->sin6_port);
+  return ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port);
 }
 
 int PlatTcpAccept(int listenFd) {
@@ -94,6 +151,15 @@ long PlatSocketRead(int fd, void* buffer, size_t size) {
     if (n == 0) return -1;
     if (errno == EINTR) continue;
     return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : -1;
+  }
+}
+
+long PlatSocketWrite(int fd, const void* bytes, size_t size) {
+  for (;;) {
+    ssize_t n = send(fd, bytes, size, MSG_DONTWAIT | MSG_NOSIGNAL);
+    if (n >= 0) return static_cast<long>(n);
+    if (errno == EINTR) continue;
+    return -1;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "runscreen/modbus_run.h"
 
+#include "modbus/modbus_options.h"
 #include "modbus/modbus_server.h"
 #include "runtime/run_view.h"
 #include "ui/input.h"
@@ -19,9 +20,7 @@ void Append(Text* t, const std::string& s) {
 void DrawModbusMark() {
   if (!ModbusServing()) return;
   Text mark = "Modbus "_cp;
-  Append(&mark, ModbusHost());
-  mark.Append(':');
-  mark.Append(TrimLeft(NumberText(ModbusBoundPort(), 1)));
+  Append(&mark, ModbusAddressText(ModbusHost(), ModbusBoundPort()));
   mark.Append(" ("_cp);
   Append(&mark, ModbusMapName(ModbusMap()));
   mark.Append(")  Verbindungen: "_cp);

@@ -1,5 +1,6 @@
 #include "runtime/forcing.h"
 
+#include "modbus/modbus_server.h"
 #include "runtime/attachment.h"
 #include "runtime/run_view.h"
 
@@ -12,6 +13,17 @@ int forcedInputs = 0;
 int forcedOutputs = 0;
 
 uint8_t ForcedValue(Force f) { return f == Force::One ? 1 : 0; }
+
+// The Modbus server leaves the forced elements as the forces have them, so
+// a client's write changes nothing a read or the screen could see.
+void HoldForModbus() {
+  ModbusHeldElements held = {0, 0};
+  for (int n = 1; n <= IoCount; ++n) {
+    if (InputForce[n] != Force::None) held.inputs |= 1u << (n - 1);
+    if (OutputForce[n] != Force::None) held.outputs |= 1u << (n - 1);
+  }
+  ModbusHold(held);
+}
 
 Force Next(Force f) {
   switch (f) {
@@ -26,6 +38,7 @@ Force Next(Force f) {
 void ResetForcing() {
   for (int n = 0; n <= IoCount; ++n) InputForce[n] = OutputForce[n] = Force::None;
   forcedInputs = forcedOutputs = 0;
+  HoldForModbus();
 }
 
 bool AnyForced() { return forcedInputs + forcedOutputs != 0; }
@@ -56,6 +69,7 @@ Force CycleOutputForce(int n) {
   forcedOutputs += (f != Force::None) - (OutputForce[n] != Force::None);
   OutputForce[n] = f;
   if (f != Force::None) ProcessImage.Output[n] = ForcedValue(f);
+  HoldForModbus();
   return f;
 }
 
@@ -65,6 +79,7 @@ Force CycleInputForce(int n) {
   forcedInputs += (f != Force::None) - (InputForce[n] != Force::None);
   InputForce[n] = f;
   if (f != Force::None) ProcessImage.Input[n] = ForcedValue(f);
+  HoldForModbus();
   return f;
 }
 

@@ -13,7 +13,14 @@ namespace {
 uint32_t written = 0;
 uint8_t value[IoCount + 1];
 
-void Begin() { written = 0; }
+// Writes take effect from the run's start to its end; the sockets are
+// served in every wait meanwhile, between two steps.
+void Begin() {
+  written = 0;
+  ModbusSetRunning(true);
+}
+
+void End() { ModbusSetRunning(false); }
 
 void PollPoint(uint64_t nowMicros) {
   if (!ModbusServing()) return;
@@ -47,7 +54,7 @@ extern const Attachment ModbusAttachment = {
     .afterLine = nullptr,
     .afterScan = nullptr,
     .pollPoint = PollPoint,
-    .end = nullptr,
+    .end = End,
     .together = nullptr,
 };
 

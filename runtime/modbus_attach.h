@@ -1,6 +1,8 @@
-// The Modbus server as an attachment of a run: served at the front end's
-// poll points (at most once a millisecond), and between runs by the
-// editor, which answers reads and refuses writes.
+// The Modbus server as an attachment of a run: its sockets are served in
+// every wait as requests arrive (and at the front end's poll points, at
+// most every ModbusPollMicros, for a long scan); what clients wrote is
+// taken at the poll points. Between runs the editor's waits serve it too,
+// answering reads and refusing writes.
 #pragma once
 #include <cstdint>
 

@@ -7,6 +7,7 @@
 #include "cli/options.h"
 #include "core/store.h"
 #include "couplers/coupler_links.h"
+#include "modbus/modbus_options.h"
 #include "modbus/modbus_server.h"
 #include "platform/safe_text.h"
 #include "platform/classroom.h"
@@ -68,8 +69,8 @@ int main(int argc, char** argv) {
   // the screen appears.
   std::string error;
   if (o.modbus.enabled && !ModbusStart(o.modbus, &error)) {
-    std::fprintf(stderr, "kalvex: Modbus-Server auf %s:%u nicht möglich: %s\n", SafeText(o.modbus.host).c_str(),
-                 static_cast<unsigned>(o.modbus.port), SafeText(error).c_str());
+    std::fprintf(stderr, "kalvex: Modbus-Server auf %s nicht möglich: %s\n",
+                 SafeText(ModbusAddressText(o.modbus.host, o.modbus.port)).c_str(), SafeText(error).c_str());
     return 1;
   }
   if (o.mode != CliMode::None) return RunCommandLine(o);

@@ -125,7 +125,7 @@ TEST(ModbusRunScreen, APortInUseEndsBeforeTheScreenWithAMessage) {
   t.Start("kalvex", {.args = {"--modbus", std::to_string(ntohs(a.sin_port))}});
   ASSERT_TRUE(t.WaitExit());
   EXPECT_EQ(t.ExitCode(), 1);
-  EXPECT_NE(t.Find("Address already in use").first, -1) << t.Picture();
+  EXPECT_NE(t.Find("Port schon belegt").first, -1) << t.Picture();
   EXPECT_FALSE(t.AltScreen());
   close(holder);
 }

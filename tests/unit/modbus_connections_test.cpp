@@ -131,14 +131,16 @@ TEST_F(ModbusConnections, AHundredClientsComeAndGo) {
   EXPECT_TRUE(Answers(last));
 }
 
-TEST_F(ModbusConnections, TheSocketsArePolledAtMostOnceAMillisecond) {
+// A loop that runs long between its waits looks at the sockets itself, but
+// not at every one of its poll points: the waits answer on arrival.
+TEST_F(ModbusConnections, TheOwnLooksAreSpacedOut) {
   Socket s;
   ModbusServeAt(1'000'000, true);  // takes the connection
   ASSERT_EQ(ModbusClientCount(), 1);
   s.Send(Frame({0x02, 0, 0, 0, 1}));
-  ModbusServeAt(1'000'999, true);
+  ModbusServeAt(1'000'000 + ModbusPollMicros - 1, true);
   EXPECT_FALSE(s.Readable());
-  ModbusServeAt(1'001'000, true);
+  ModbusServeAt(1'000'000 + ModbusPollMicros, true);
   EXPECT_TRUE(s.Readable());
 }
 

@@ -115,7 +115,10 @@ TEST_F(ModbusServer, EveryWritableAreaWritesTheImage) {
     Client c;
     // Several requests of the longest kind a write allows, then one single write.
     std::vector<uint16_t> want(static_cast<size_t>(a.count));
-    for (int i = 0; i < a.count; ++i) want[i] = static_cast<uint16_t>(bits ? (i * 7 % 3 == 0) : (i * 37 + 11) % 256);
+    // MB124 holds the flags M993..M999 only: seven bits.
+    auto most = [&](int i) { return a.first + i == 124 ? 127 : 255; };
+    for (int i = 0; i < a.count; ++i)
+      want[i] = static_cast<uint16_t>(bits ? (i * 7 % 3 == 0) : (i * 37 + 11) % (most(i) + 1));
     int chunk = bits ? 1968 : 123;
     for (int from = 0; from < a.count; from += chunk) {
       int n = std::min(chunk, a.count - from);
@@ -127,7 +130,7 @@ TEST_F(ModbusServer, EveryWritableAreaWritesTheImage) {
       ASSERT_EQ(rc, n) << modbus_strerror(c.error);
     }
     int last = a.count - 1;
-    want[last] = bits ? !want[last] : 255 - want[last];
+    want[last] = static_cast<uint16_t>(bits ? !want[last] : most(last) - want[last]);
     ASSERT_EQ(c.Do([&](modbus_t* ctx) {
                 return bits ? modbus_write_bit(ctx, a.first + last, want[last])
                             : modbus_write_register(ctx, a.first + last, want[last]);
