@@ -83,10 +83,9 @@ void FillRead(const ModbusRead& r) {
 
 // An element held by a force keeps its value whatever a client writes.
 bool Held(const ModbusArea& area, uint16_t address) {
+  if (area.source != ModbusSource::InputBits && area.source != ModbusSource::OutputBits) return false;
   uint32_t bit = 1u << (address - area.first);
-  if (area.source == ModbusSource::InputBits) return (held.inputs & bit) != 0;
-  if (area.source == ModbusSource::OutputBits) return (held.outputs & bit) != 0;
-  return false;
+  return ((area.source == ModbusSource::InputBits ? held.inputs : held.outputs) & bit) != 0;
 }
 
 // What libmodbus wrote into its tables goes into the image.
