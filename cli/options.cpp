@@ -146,7 +146,7 @@ bool TakeModbus(const char* v, CliOptions* o, std::string* error) {
       *error = std::string("--modbus: eine IPv6-Adresse steht in eckigen Klammern, [ADRESSE]:PORT, nicht \"") + v +
                "\"";
     else
-      *error = std::string("--modbus erwartet [HOST:]PORT oder [IPv6-ADRESSE]:PORT, nicht \"") + v + "\"";
+      *error = std::string("--modbus erwartet [HOST:]PORT, nicht \"") + v + "\"";
     return false;
   }
   return o->modbus.enabled = true;

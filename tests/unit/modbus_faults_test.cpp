@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "cli/options.h"
 #include "modbus/modbus_options.h"
 #include "modbus/modbus_request.h"
 #include "runtime/forcing.h"
@@ -322,17 +323,19 @@ TEST_F(ModbusFaults, AddressesAndTheirMessages) {
       EXPECT_EQ(port, c.port);
     }
   }
-  const char* unbracketed[] = {"kalvex", "--modbus", "::1", nullptr};
-  int argc = 3;
-  ModbusSettings settings;
   std::string error;
-  EXPECT_FALSE(TakeModbusOptions(&argc, const_cast<char**>(unbracketed), &settings, &error));
+  {
+    std::string args[] = {"kalvex", "--modbus", "::1"};
+    char* argv[] = {args[0].data(), args[1].data(), args[2].data(), nullptr};
+    CliOptions o;
+    EXPECT_FALSE(ParseCommandLine(3, argv, &o, &error));
+  }
   EXPECT_NE(error.find("eckigen Klammern"), std::string::npos) << error;
   EXPECT_EQ(ModbusAddressText("::1", 1502), "[::1]:1502");
   EXPECT_EQ(ModbusAddressText("127.0.0.1", 1502), "127.0.0.1:1502");
 
   // The loopback over IPv6, where the machine has it.
-  settings = {};
+  ModbusSettings settings;
   settings.enabled = true;
   settings.host = "::1";
   if (!ModbusStart(settings, &error)) {
