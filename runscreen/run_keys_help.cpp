@@ -29,10 +29,10 @@ void ShowRunScreenKeys() {
   KeyRow("F3"_cp, "beim Tor: Lichtschranke unterbrechen und freigeben"_cp);
   KeyRow("F5"_cp, "Statusspalte (Bild↑ Bild↓ Pos1 blättern sie)"_cp);
   KeyRow("F6"_cp, "anhalten und weiter (\"HALT\" in der Titelzeile)"_cp);
-  KeyRow("F7"_cp, "angehalten: ein Zyklus bis \"PE\""_cp);
-  KeyRow("F8"_cp, "angehalten: eine Zeile"_cp);
+  KeyRow("F7, F8"_cp, "angehalten: ein Zyklus bis \"PE\", eine Zeile"_cp);
   KeyRow("Tab"_cp, "Pfeil zwischen Eingängen und Ausgängen"_cp);
   KeyRow("F9"_cp, "Element unter dem Pfeil: frei, fest 1, fest 0"_cp);
+  KeyRow("F10"_cp, "das Netzwerk als Kontaktplan, live (Bild↑ Bild↓)"_cp);
   KeyRow("Esc"_cp, "zurück zum Editor; alles Erzwungene wird frei"_cp);
   KeyRow("F1"_cp, "diese Tasten; die Steuerung steht so lange still"_cp);
   TextWindowAdd("Farben der Ein- und Ausgänge:"_cp);

@@ -46,7 +46,7 @@ TEST(LearnerHelp, F1InTheEditorShowsItsKeysAndGivesTheScreenBack) {
   Terminal t;
   t.WriteFile("p.kvx", Program({"UE1", "=A1", "PE"}));
   StartEditor(t, {"p.kvx"});
-  OpenAndClose(t, Key::F1, " Tasten des Editors ", {"F8", "Alt-A", "Rücktaste"}, Key::Esc);
+  OpenAndClose(t, Key::F1, " Tasten des Editors ", {"F8", "F10", "Alt-A", "Rücktaste"}, Key::Esc);
   // F1 closes it too.
   OpenAndClose(t, Key::F1, " Tasten des Editors ", {}, Key::F1);
   // The editor goes on as before: a typed character lands in the window.
@@ -129,7 +129,7 @@ TEST(LearnerHelp, F1OnTheRunScreenShowsItsKeysAndColours) {
   t.Press(Key::F1);
   ASSERT_TRUE(t.WaitForTextAnywhere(" Tasten des Laufbildschirms ")) << t.Picture();
   ASSERT_TRUE(t.WaitForTextAnywhere(" Esc schließt ")) << t.Picture();
-  for (const char* s : {"F5", "F6", "F7", "F8", "F9", "Tab", "fest auf 1 (F9)", "fest auf 0 (F9)", "angehalten (F6)"})
+  for (const char* s : {"F5", "F6", "F7", "F8", "F9", "F10", "Tab", "fest auf 1 (F9)", "fest auf 0 (F9)", "angehalten (F6)"})
     EXPECT_NE(t.Find(s).first, -1) << s << "\n" << t.Picture();
   // The samples of the legend stand in the colours of the run screen.
   auto [col, row] = t.Find("leuchtet");
