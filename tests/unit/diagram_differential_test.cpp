@@ -62,6 +62,8 @@ struct Generator {
   void Chain(int depth, int terms) {
     bool afterClose = false;
     for (int t = 0; t < terms; ++t) {
+      // NO hands the result on unchanged, wherever it stands in a chain.
+      if (Pick(8) == 0) lines.push_back("NO");
       bool bracket = depth < 3 && Pick(4) == 0;
       bool orJoin = t > 0 && Pick(2) == 0;
       if (bracket) {
@@ -187,7 +189,7 @@ NetworkDiagram Net;
 DiagramCanvas Canvas;
 
 TEST(DiagramDifferential, DrawableTreesGiveWhatTheEngineComputes) {
-  for (unsigned seed = 1; seed <= 250; ++seed) {
+  for (unsigned seed = 1; seed <= 1000; ++seed) {
     kxtest::FreshState();
     Generator g;
     g.rng.seed(seed);
@@ -261,6 +263,7 @@ const Fault Faults[] = {
     {"L KT without SE or SI", {"U E 1", "@L KT 10", "= A 1"}, "L KT ohne SE"},
     {"SE without L KT", {"U E 1", "@SE T 1"}, "SE oder SI ohne L KT"},
     {"an output after L KZ and S Z", {"U E 1", "L KZ 3", "S Z 1", "@= A 1"}, "immer 1"},
+    {"a chain after S Z, which hands its result on", {"U E 1", "S Z 1", "@U E 2", "= A 1"}, "S Z davor"},
     {"brackets nine deep",
      {"U E 1", "U(", "U(", "U(", "U(", "U(", "U(", "U(", "U(", "@U(", "U E 2", ")", ")", ")", ")", ")", ")",
       ")", ")", ")", "= A 1"},
@@ -292,10 +295,11 @@ TEST(DiagramDifferential, UndrawableNetworksGiveTheirReasonAndDrawNothing) {
       Store(g.lines);
       std::string where = std::string(f.name) + ", seed " + std::to_string(seed) + ":\n" + Listing(g.lines);
       SplitNetworks();
-      int i = NetworkOfLine(faultFirst);
+      int i = NetworkOfLine(named);
       ASSERT_GE(i, 0) << where;
       BuildNetwork(i, &Net);
-      EXPECT_EQ(Net.first, faultFirst) << where;
+      EXPECT_GE(Net.first, faultFirst) << where;
+      EXPECT_LE(Net.first, named) << where;
       EXPECT_FALSE(Net.kop) << where;
       EXPECT_FALSE(Net.fup) << where;
       ASSERT_NE(Net.reason, nullptr) << where;
