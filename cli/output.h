@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/text.h"
+#include "platform/text.h"
 
 void Out(std::string_view text);
 void Err(std::string_view text);

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "ui/text.h"
+#include "platform/text.h"
 
 // The digits of v in base 2..16 ("0123456789ABCDEF"), padded with "0" in
 // front to at least minDigits. A value of 0 or less gives only the padding.

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+// The mouse as the front ends last polled it (MousePollBytes of ui/input.h).
 extern uint16_t MouseX;
 extern uint16_t MouseY;
 extern uint8_t MouseL;
@@ -11,6 +12,3 @@ extern uint8_t MouseR;
 extern volatile uint8_t BreakRequest;
 // The simulator exchanges A1..A8 and E1..E5 with the parallel port.
 extern uint8_t PortOn;
-
-// MousePoll into MouseX, MouseY, MouseL, MouseR.
-void PollMouseGlobals();

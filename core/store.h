@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "ui/text.h"
+#include "platform/text.h"
 
 using LineNumber = int16_t;
 

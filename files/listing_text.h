@@ -4,7 +4,7 @@
 #pragma once
 #include "core/store.h"
 #include "platform/clock.h"
-#include "ui/text.h"
+#include "platform/text.h"
 
 // " Anlage : " and the heading as the dialog gives it (51 characters).
 Text ListingHeadingLine(const Text& heading);

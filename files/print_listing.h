@@ -1,6 +1,6 @@
 // "Drucken": the heading dialog and the numbered listing on the printer.
 #pragma once
-#include "ui/text.h"
+#include "platform/text.h"
 
 inline constexpr int HeadingLength = 51;
 

@@ -8,7 +8,7 @@
 #pragma once
 #include "core/store.h"
 #include "platform/dos_path.h"
-#include "ui/text.h"
+#include "platform/text.h"
 
 // Reads the named file (found from the current directory) into lines 1..n of
 // the store and returns n (0..4000); 0 when the file cannot be opened. Lines

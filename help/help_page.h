@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "ui/text.h"
+#include "platform/text.h"
 
 // A line starts in column 2 and ends by column 77, clear of the frame.
 inline constexpr int HelpLineWidth = 76;

@@ -4,7 +4,7 @@
 
 #include "core/store.h"
 #include "lang/error_messages.h"
-#include "ui/text.h"
+#include "platform/text.h"
 
 // 0 = no error so far, 1 = an error box was shown.
 extern uint8_t CheckError;

@@ -7,7 +7,7 @@
 #pragma once
 #include <cstdint>
 
-#include "ui/text.h"
+#include "platform/text.h"
 
 using ErrorCode = uint8_t;
 

@@ -9,7 +9,7 @@
 
 #include "core/store.h"
 #include "lang/error_messages.h"
-#include "ui/text.h"
+#include "platform/text.h"
 
 inline constexpr int MaxHints = 100;
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "plants/plant_picture.h"
-#include "ui/text.h"
+#include "platform/text.h"
 
 // A place in the picture where a click acts as the plant's hand key:
 // row and the columns from..to, picture coordinates.

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "ui/text.h"
+#include "platform/text.h"
 
 // The block covers rows 9..17 and columns 5..39 of the run screen, where
 // the timer panel and its shadow stand; its frame is drawn by the view, the

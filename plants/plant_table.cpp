@@ -1,7 +1,7 @@
 // The plants F4 shows, in that order. A new plant is one file with its
 // PlantKind and one row here.
 #include "plants/plant.h"
-#include "ui/text.h"
+#include "platform/text.h"
 
 extern const PlantKind AmpelPlant;
 extern const PlantKind TankPlant;

@@ -163,7 +163,7 @@ void ShowInputLabel(int n) {
 }
 
 void ServeIoClick() {
-  PollMouseGlobals();
+  MousePollBytes(&MouseX, &MouseY, &MouseL, &MouseR);
   if (MouseY == 8 * InputLabelRow && MouseL == 1 && IoMouseWasDown == 0)
     for (int n = 1; n <= IoCount; ++n)
       if (OnLabelOf(n, MouseX)) {

@@ -6,7 +6,7 @@
 #include "ui/keys.h"
 #include "ui/input.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "platform/text.h"
 
 bool StatusShown = false;
 int StatusFirst = 1;

@@ -84,7 +84,7 @@ uint8_t ButtonBox(const ButtonBoxContents& contents) {
   uint8_t lastL = 0xFF;
   for (;;) {
     UpdateClock();
-    PollMouseGlobals();
+    MousePollBytes(&MouseX, &MouseY, &MouseL, &MouseR);
     bool busy = MouseX != lastX || MouseY != lastY || MouseL != lastL;
     lastX = MouseX;
     lastY = MouseY;

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "ui/text.h"
+#include "platform/text.h"
 
 inline constexpr int ButtonCount = 3;
 inline constexpr int ButtonKeyCapacity = 8;

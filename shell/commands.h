@@ -47,7 +47,7 @@ bool ItemPort();
 
 // Asks for a name and writes the unnamed program: the 8-character name, or
 // "0" when the user cancelled.
-#include "ui/text.h"
+#include "platform/text.h"
 Text SaveUnnamed();
 
 // The save question before the program is replaced or the program ends:

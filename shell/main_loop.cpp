@@ -235,7 +235,7 @@ void UpdateClock() {
 bool MainLoopPass() {
   UpdateClock();
   StoreLine(SpareLine).Clear();
-  PollMouseGlobals();
+  MousePollBytes(&MouseX, &MouseY, &MouseL, &MouseR);
   bool busy = MouseChanged();
   if (BreakRequest == 1) {
     if (MenuOpen == 0) SkipRestore = 1;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/dos_path.h"
-#include "ui/text.h"
+#include "platform/text.h"
 
 // Cursor of page 0 found at start-up (and after a DOS shell), given back at exit.
 struct CursorPlace {

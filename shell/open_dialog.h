@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/dir_list.h"
-#include "ui/text.h"
+#include "platform/text.h"
 
 inline constexpr int OpenListRows = 14;
 

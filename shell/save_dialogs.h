@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "shell/commands.h"
-#include "ui/text.h"
+#include "platform/text.h"
 
 inline constexpr int SaveNameLength = 8;
 

@@ -39,6 +39,9 @@ bool MouseReset();
 void MouseShow();
 void MouseHide();
 void MousePoll(uint16_t* x, uint16_t* y, bool* left, bool* right);
+// The same with the buttons as the bytes 0 and 1 the programs keep them in
+// (MouseX, MouseY, MouseL, MouseR of core/globals.h).
+void MousePollBytes(uint16_t* x, uint16_t* y, uint8_t* left, uint8_t* right);
 void MouseMoveTo(uint16_t x, uint16_t y);
 // The nesting count of MouseShow/MouseHide: the pointer shows at 0 (as the
 // driver counts, it starts hidden at -1 after a reset).

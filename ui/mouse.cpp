@@ -29,3 +29,10 @@ void MousePoll(uint16_t* x, uint16_t* y, bool* left, bool* right) {
 void MouseMoveTo(uint16_t x, uint16_t y) { PlatMouseMoveTo(x, y); }
 
 int MouseVisibility() { return pointerLevel; }
+
+void MousePollBytes(uint16_t* x, uint16_t* y, uint8_t* left, uint8_t* right) {
+  bool l = false, r = false;
+  MousePoll(x, y, &l, &r);
+  *left = l ? 1 : 0;
+  *right = r ? 1 : 0;
+}

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "ui/text.h"
+#include "platform/text.h"
 
 using TextAttribute = uint8_t;
 

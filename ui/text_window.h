@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "ui/text.h"
+#include "platform/text.h"
 
 // Paragraphs longer than a row are wrapped at blanks; more rows than fit
 // scroll with Up, Down, PgUp and PgDn. Up to this many rows are kept.

@@ -22,7 +22,7 @@
 #include "platform/session.h"
 #include "ui/input.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "platform/text.h"
 
 namespace {
 

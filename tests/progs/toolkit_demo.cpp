@@ -21,7 +21,7 @@
 #include "tests/progs/toolkit_demo.h"
 #include "ui/input.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "platform/text.h"
 
 namespace {
 

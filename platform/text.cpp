@@ -1,4 +1,4 @@
-#include "ui/text.h"
+#include "platform/text.h"
 
 Text MakeText(const uint8_t* bytes, int len) {
   Text t;
