@@ -8,8 +8,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/harness/terminal_harness.h"
 
@@ -128,4 +131,57 @@ TEST(ModbusRunScreen, APortInUseEndsBeforeTheScreenWithAMessage) {
   EXPECT_NE(t.Find("Port schon belegt").first, -1) << t.Picture();
   EXPECT_FALSE(t.AltScreen());
   close(holder);
+}
+
+// A client that sends bursts of pipelined requests as fast as it reads the
+// answers cannot stall the run: the scans go on (the counter of rising
+// edges of M1 climbs) and every request of every burst is answered.
+TEST(ModbusRunScreen, AFloodingClientDoesNotStallTheRun) {
+  Terminal t;
+  t.WriteFile("prog.kvx", "un m1\r\n=m1\r\num1\r\nzvz1\r\npe\r\n");
+  t.Start("kalvex", {.args = {"--modbus", "0", "prog.kvx"}});
+  ASSERT_TRUE(t.WaitForTextAnywhere("PROG.KVX"));
+  t.Alt('a');
+  ASSERT_TRUE(t.WaitUntil([&] { return PortOnScreen(t) != 0; })) << t.Picture();
+  int port = PortOnScreen(t);
+  std::atomic<bool> stop{false};
+  std::atomic<long> answered{0};
+  std::atomic<bool> lost{false};
+  std::thread flood([&] {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return lost.store(true);
+    timeval limit = {5, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    // 100 reads of E1 in one send; each answer is 10 bytes.
+    std::vector<uint8_t> burst;
+    for (int i = 0; i < 100; ++i) {
+      uint8_t frame[12] = {static_cast<uint8_t>(i), 0, 0, 0, 0, 6, 1, 0x02, 0, 0, 0, 1};
+      burst.insert(burst.end(), frame, frame + 12);
+    }
+    uint8_t answers[1000];
+    while (!stop) {
+      if (send(fd, burst.data(), burst.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(burst.size())) break;
+      size_t got = 0;
+      while (got < sizeof answers) {
+        ssize_t n = recv(fd, answers + got, sizeof answers - got, 0);
+        if (n <= 0) return lost.store(true);
+        got += static_cast<size_t>(n);
+      }
+      answered += 100;
+    }
+    close(fd);
+  });
+  long before = std::strtol(t.TextAt(31, 10, 5).c_str(), nullptr, 10);
+  ASSERT_TRUE(t.WaitUntil([&] { return answered > 1000; })) << t.Picture();
+  EXPECT_TRUE(t.WaitUntil([&] {
+    long now = std::strtol(t.TextAt(31, 10, 5).c_str(), nullptr, 10);
+    return (now - before + 65536) % 65536 > 100;
+  })) << t.Picture();
+  stop = true;
+  flood.join();
+  EXPECT_FALSE(lost);
 }
