@@ -5,41 +5,41 @@
 uint32_t ControllerTicks = 0;
 
 namespace {
-bool held = false;
-// Real ticks minus controller ticks: what the holds have left out. Unsigned
-// arithmetic keeps it right across a wrap of the tick count.
-uint32_t leftOut = 0;
-// Held at least once in this run.
-bool released = false;
+// The real clock's part: one struct, a run starts from {}.
+struct FollowState {
+  bool held = false;
+  // Real ticks minus controller ticks: what the holds have left out.
+  // Unsigned arithmetic keeps it right across a wrap of the tick count.
+  uint32_t leftOut = 0;
+  // Held at least once in this run.
+  bool released = false;
+};
+FollowState follow;
 }  // namespace
 
 uint8_t ControllerHundredths() { return HundredthsOfTicks(ControllerTicks); }
 
 void FollowRealClock(uint32_t realTicks) {
-  if (held) return;
-  uint32_t ticks = realTicks - leftOut;
+  if (follow.held) return;
+  uint32_t ticks = realTicks - follow.leftOut;
   // The moment a scan is paced from can lie a little before the release
   // that computed leftOut; the controller's time never steps back.
-  if (released && static_cast<int32_t>(ticks - ControllerTicks) < 0) return;
+  if (follow.released && static_cast<int32_t>(ticks - ControllerTicks) < 0) return;
   ControllerTicks = ticks;
 }
 
-void HoldControllerClock() { held = true; }
+void HoldControllerClock() { follow.held = true; }
 
 void ReleaseControllerClock(uint32_t realTicks) {
-  if (!held) return;
-  leftOut = realTicks - ControllerTicks;
-  held = false;
-  released = true;
+  if (!follow.held) return;
+  follow.leftOut = realTicks - ControllerTicks;
+  follow.held = false;
+  follow.released = true;
 }
 
 
 void AdvanceHeldClock() {
-  if (held) ++ControllerTicks;
+  if (follow.held) ++ControllerTicks;
 }
 
-void ResetControllerClock() {
-  held = false;
-  leftOut = 0;
-  released = false;
-}
+void ResetControllerClock() { follow = {}; }

@@ -6,7 +6,8 @@
 #include "ui/input.h"
 #include "ui/screen.h"
 
-bool ArrowOnOutputs = false;
+ForceMarksState ForceMarks;
+bool& ArrowOnOutputs = ForceMarks.arrowOnOutputs;
 
 namespace {
 constexpr uint8_t RuleCharacter = 205;
@@ -24,7 +25,7 @@ void ArrowCell(uint8_t row, uint8_t ch) {
 }
 }  // namespace
 
-void ResetForceArrow() { ArrowOnOutputs = false; }
+void ResetForceArrow() { ForceMarks = {}; }
 
 void SwitchArrowRow() {
   ArrowCell(ArrowOnOutputs ? OutputArrowRow : InputArrowRow, RuleCharacter);

@@ -6,8 +6,13 @@
 
 #include "runtime/forcing.h"
 
-// The arrow stands under the outputs (else under the inputs).
-extern bool ArrowOnOutputs;
+// The marks' state: one struct, a run starts from {}.
+struct ForceMarksState {
+  // The arrow stands under the outputs (else under the inputs).
+  bool arrowOnOutputs = false;
+};
+extern ForceMarksState ForceMarks;
+extern bool& ArrowOnOutputs;
 
 inline constexpr uint8_t ForcedOnAttribute = 113;  // blue on light grey
 inline constexpr uint8_t ForcedOffAttribute = 78;  // yellow on red

@@ -15,7 +15,12 @@
 #include "ui/screen.h"
 
 namespace {
-uint8_t handWasDown = 0;
+// The screen's part of the plants: one struct, a run starts from {}.
+struct PlantScreenState {
+  // The left button at the last poll point, so that a click acts once.
+  uint8_t handWasDown = 0;
+};
+PlantScreenState screen;
 
 // The block back in the run screen's colours, then the panel as a run
 // start draws it.
@@ -47,10 +52,12 @@ void Cycle() {
 }
 }  // namespace
 
+void ResetPlantScreen() { screen = {}; }
+
 bool PanelShown() { return ConnectedPlant() == nullptr; }
 
 void PlantsStartRun() {
-  handWasDown = 0;
+  screen = {};
   const PlantKind* p = ConnectedPlant();
   if (p == nullptr) return;
   ShowPlant(*p);
@@ -73,8 +80,8 @@ bool PlantKey(Key k) {
 void PlantRedraw(bool frame) {
   const PlantKind* p = ConnectedPlant();
   if (p == nullptr) return;
-  if (MouseL == 1 && handWasDown == 0 && PlantViewOnHandSpot(*p, MouseX, MouseY)) RuntimePlantHand();
-  handWasDown = MouseL;
+  if (MouseL == 1 && screen.handWasDown == 0 && PlantViewOnHandSpot(*p, MouseX, MouseY)) RuntimePlantHand();
+  screen.handWasDown = MouseL;
   if (!frame) return;
   if (LiveDiagramShown()) {
     // Under the diagram window the picture waits, its move still noted;

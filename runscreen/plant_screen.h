@@ -6,6 +6,8 @@
 
 #include "ui/keys.h"
 
+// The screen's part of the plants as at program start.
+void ResetPlantScreen();
 // True while the timer panel stands in the middle of the run screen.
 bool PanelShown();
 

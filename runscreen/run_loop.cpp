@@ -7,10 +7,12 @@
 #include "platform/pace.h"
 #include "runscreen/coupler_line.h"
 #include "runscreen/live_diagram.h"
+#include "runscreen/force_marks.h"
 #include "runscreen/modbus_run.h"
 #include "runscreen/plant_screen.h"
 #include "runscreen/run_screen.h"
 #include "runscreen/run_watch.h"
+#include "runscreen/status_column.h"
 #include "runscreen/timer_panel.h"
 #include "runtime/runtime.h"
 #include "runtime/stepping.h"
@@ -22,17 +24,21 @@ namespace {
 // A scan shorter than this waits out the rest, so that a short program
 // does not hold a processor core; longer scans are not slowed at all.
 constexpr uint64_t MinimumScanMicros = 1000;
-// When the current scan began: the deadline of the wait before it, so that
-// the scans keep a steady period instead of adding up waking delays.
-uint64_t scanStart = 0;
-// Steps left until the next poll point within a scan.
-int stepsToPoll = PollEverySteps;
+// The loop's state: one struct, a run starts from {}.
+struct RunLoopState {
+  // When the current scan began: the deadline of the wait before it, so
+  // that the scans keep a steady period instead of adding up waking delays.
+  uint64_t scanStart = 0;
+  // Steps left until the next poll point within a scan.
+  int stepsToPoll = PollEverySteps;
+};
+RunLoopState loop;
 
 // The end of a scan waits until it has lasted its minimum time; answers
 // the moment the next scan begins.
 uint64_t PaceScan() {
-  scanStart = PlatPaceUntil(scanStart + MinimumScanMicros);
-  return scanStart;
+  loop.scanStart = PlatPaceUntil(loop.scanStart + MinimumScanMicros);
+  return loop.scanStart;
 }
 
 // The run screen's way of moving the controller's clock: it follows the
@@ -94,7 +100,7 @@ bool ServeInputs(uint64_t nowMicros, bool scanEnded) {
 // becomes the next scan's start, which the clock follows when that scan
 // begins.
 bool ServePollPoint(bool scanEnded) {
-  stepsToPoll = PollEverySteps;
+  loop.stepsToPoll = PollEverySteps;
   uint64_t now = 0;
   if (scanEnded) {
     now = PaceScan();
@@ -113,10 +119,10 @@ bool ServePollPoint(bool scanEnded) {
 bool HeldPoll() {
   if (!KbdPressed()) KbdIdle();
   if (!ServeRunKey()) return false;
-  scanStart = PlatMonotonicMicros();
+  loop.scanStart = PlatMonotonicMicros();
   ServeIoClick();
-  RuntimePollPoint(scanStart);
-  RedrawRunScreen(scanStart, false);
+  RuntimePollPoint(loop.scanStart);
+  RedrawRunScreen(loop.scanStart, false);
   return true;
 }
 }  // namespace
@@ -134,16 +140,25 @@ void StartRun() {
   PlantsStartRun();
   ScrCursorOff();
   MouseShow();
-  stepsToPoll = PollEverySteps;
+  loop = {};
   WatchBeginRun();
-  scanStart = PlatMonotonicMicros();
+  loop.scanStart = PlatMonotonicMicros();
+}
+
+void ResetRunScreenState() {
+  RunScreen = {};
+  TimerPanel = {};
+  ResetStatusColumn();
+  ResetForceArrow();
+  ResetPlantScreen();
+  loop = {};
 }
 
 namespace {
 // A scan about to begin follows the clock to its start (held, the clock
 // stands still).
 void FollowAtScanStart() {
-  if (LineCounter == 0) FollowTimer(scanStart);
+  if (LineCounter == 0) FollowTimer(loop.scanStart);
 }
 }  // namespace
 
@@ -154,17 +169,17 @@ bool RunStep() {
     return HeldPoll();
   }
   RuntimeRun(1);
-  if (RuntimeScanEnded() || --stepsToPoll == 0 || RuntimeHeld()) return ServePollPoint(RuntimeScanEnded());
+  if (RuntimeScanEnded() || --loop.stepsToPoll == 0 || RuntimeHeld()) return ServePollPoint(RuntimeScanEnded());
   return true;
 }
 
 bool RunToPollPoint() {
   FollowAtScanStart();
   if (RuntimeHeld()) {
-    RuntimeRun(stepsToPoll);
+    RuntimeRun(loop.stepsToPoll);
     return HeldPoll();
   }
-  stepsToPoll -= RuntimeRun(stepsToPoll);
+  loop.stepsToPoll -= RuntimeRun(loop.stepsToPoll);
   return ServePollPoint(RuntimeScanEnded());
 }
 

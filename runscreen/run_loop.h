@@ -12,6 +12,10 @@ inline constexpr int PollEverySteps = 1024;
 // Resets the image, draws the run screen and steps until Esc.
 void RunSimulator();
 
+// Every owner of the run screen's state back to its start (a test's fresh
+// state; the program starts there).
+void ResetRunScreenState();
+
 // The pieces of RunSimulator, for tests and benchmarks that drive the run
 // headless: StartRun does everything before the first step, RunStep one
 // step (with the poll point when the step reaches it), RunToPollPoint the

@@ -14,10 +14,11 @@
 #include "ui/keys.h"
 #include "ui/screen.h"
 
-uint8_t InputPointer = 0;
-uint8_t OutputShown[IoCount + 1];
-uint8_t IoMouseWasDown = 0;
-uint8_t ToggleCode = 0;
+RunScreenState RunScreen;
+uint8_t& InputPointer = RunScreen.inputPointer;
+uint8_t (&OutputShown)[IoCount + 1] = RunScreen.outputShown;
+uint8_t& IoMouseWasDown = RunScreen.ioMouseWasDown;
+uint8_t& ToggleCode = RunScreen.toggleCode;
 
 namespace {
 constexpr uint8_t FrameAttribute = 31;
@@ -76,8 +77,7 @@ bool OnLabelOf(int n, uint16_t x) {
 }  // namespace
 
 void InitSimulatorFlags() {
-  for (int n = 1; n <= IoCount; ++n) OutputShown[n] = 0;
-  IoMouseWasDown = 0;
+  RunScreen = {};
   PortOn = 0;
 }
 

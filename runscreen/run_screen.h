@@ -8,14 +8,24 @@
 
 // Arrow position: 0, 2, ..., 18 for E1..E10, 21, 24, ..., 66 for E11..E26;
 // the arrow stands in row 8, column InputPointer + 5.
-extern uint8_t InputPointer;
+extern uint8_t& InputPointer;
 // The state in which each output label was last drawn (index 1..26).
-extern uint8_t OutputShown[IoCount + 1];
+extern uint8_t (&OutputShown)[IoCount + 1];
 // The left button at the end of the previous ServeIoClick.
-extern uint8_t IoMouseWasDown;
+extern uint8_t& IoMouseWasDown;
 // 2n-1 after input n was switched on by a key or a click at this poll
 // point, 2n after it was switched off, else 0: only its label is redrawn.
-extern uint8_t ToggleCode;
+extern uint8_t& ToggleCode;
+// The run screen's state: one struct, the fields above by their names.
+// OutputShown and IoMouseWasDown outlive a run (InitSimulatorFlags resets
+// them at program start); a run starts with the arrow at E1.
+struct RunScreenState {
+  uint8_t inputPointer = 0;
+  uint8_t outputShown[IoCount + 1] = {};
+  uint8_t ioMouseWasDown = 0;
+  uint8_t toggleCode = 0;
+};
+extern RunScreenState RunScreen;
 
 inline constexpr uint8_t OffAttribute = 71;  // light grey on red
 inline constexpr uint8_t OnAttribute = 116;  // red on light grey

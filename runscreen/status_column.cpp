@@ -8,8 +8,9 @@
 #include "ui/screen.h"
 #include "platform/text.h"
 
-bool StatusShown = false;
-int StatusFirst = 1;
+StatusColumnState StatusColumn;
+bool& StatusShown = StatusColumn.shown;
+int& StatusFirst = StatusColumn.first;
 
 namespace {
 constexpr uint8_t RunScreenInside = 68;  // the red area the column stands on
@@ -23,7 +24,6 @@ constexpr int ResultColumn = 60;
 constexpr int ValueColumn = 63;   // 5 digits
 constexpr int TimerOutColumn = 69;  // a timer's output beside its ticks
 
-uint32_t drawnAt = 0;
 
 void Put(int col, int row, uint8_t ch, uint8_t attr) {
   ScrPutCellAt(static_cast<uint8_t>(col), static_cast<uint8_t>(row), ch, attr, 0, 1);
@@ -72,9 +72,7 @@ void DrawFrame() {
 }  // namespace
 
 void ResetStatusColumn() {
-  StatusShown = false;
-  StatusFirst = 1;
-  drawnAt = 0;
+  StatusColumn = {};
 }
 
 void ToggleStatusColumn(int markLine) {
@@ -100,11 +98,11 @@ void DrawStatusRows(int markLine) {
   MouseHide();
   for (int i = 0; i < StatusLines; ++i) DrawRow(i, markLine);
   MouseShow();
-  drawnAt = ControllerTicks;
+  StatusColumn.drawnAt = ControllerTicks;
 }
 
 void RefreshStatusColumnAtScanEnd() {
-  if (!StatusShown || ControllerTicks == drawnAt) return;
+  if (!StatusShown || ControllerTicks == StatusColumn.drawnAt) return;
   DrawStatusRows(0);
 }
 

@@ -18,9 +18,18 @@ inline constexpr uint8_t StatusAttribute = 31;      // white on blue, as the tim
 inline constexpr uint8_t StatusMarkAttribute = 30;  // the line that executes next: yellow on blue
 inline constexpr uint8_t StatusMarkCharacter = 16;  // a right-pointing triangle
 
-extern bool StatusShown;
-// The first line shown (1 .. the scan's last line).
-extern int StatusFirst;
+// The column's state: one struct, a run starts from {} (no column).
+// StatusShown and StatusFirst name its first fields.
+struct StatusColumnState {
+  bool shown = false;
+  // The first line shown (1 .. the scan's last line).
+  int first = 1;
+  // The controller's clock when the rows were last drawn.
+  uint32_t drawnAt = 0;
+};
+extern StatusColumnState StatusColumn;
+extern bool& StatusShown;
+extern int& StatusFirst;
 
 // A run starts without the column.
 void ResetStatusColumn();

@@ -5,8 +5,9 @@
 #include "ui/input.h"
 #include "ui/screen.h"
 
-uint8_t PanelFirst = 1;
-ShownPair ShownValues[TimerCount + 1];
+TimerPanelState TimerPanel;
+uint8_t& PanelFirst = TimerPanel.first;
+ShownPair (&ShownValues)[TimerCount + 1] = TimerPanel.shown;
 
 namespace {
 constexpr uint8_t PanelAttribute = 31;

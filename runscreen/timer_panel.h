@@ -5,13 +5,20 @@
 #include "core/process_image.h"
 
 // Number shown in the first panel row, 1..59.
-extern uint8_t PanelFirst;
+extern uint8_t& PanelFirst;
 struct ShownPair {
   uint16_t timer;
   uint16_t counter;
 };
 // The values last drawn for each number 1..64.
-extern ShownPair ShownValues[TimerCount + 1];
+extern ShownPair (&ShownValues)[TimerCount + 1];
+// The panel's state: one struct (PanelFirst and ShownValues name its
+// fields), reset with {}.
+struct TimerPanelState {
+  uint8_t first = 1;
+  ShownPair shown[TimerCount + 1] = {};
+};
+extern TimerPanelState TimerPanel;
 
 void DrawTimerPanel();
 void DrawTimerPanelRows();

@@ -4,13 +4,11 @@
 #include "runtime/attachment.h"
 #include "runtime/run_view.h"
 
-Force InputForce[IoCount + 1];
-Force OutputForce[IoCount + 1];
+ForcingState Forcing;
+Force (&InputForce)[IoCount + 1] = Forcing.input;
+Force (&OutputForce)[IoCount + 1] = Forcing.output;
 
 namespace {
-// How many elements are forced: most steps find none and do nothing more.
-int forcedInputs = 0;
-int forcedOutputs = 0;
 
 uint8_t ForcedValue(Force f) { return f == Force::One ? 1 : 0; }
 
@@ -36,15 +34,14 @@ Force Next(Force f) {
 }  // namespace
 
 void ResetForcing() {
-  for (int n = 0; n <= IoCount; ++n) InputForce[n] = OutputForce[n] = Force::None;
-  forcedInputs = forcedOutputs = 0;
+  Forcing = {};
   HoldForModbus();
 }
 
-bool AnyForced() { return forcedInputs + forcedOutputs != 0; }
+bool AnyForced() { return Forcing.forcedInputs + Forcing.forcedOutputs != 0; }
 
 uint32_t ApplyInputForces() {
-  if (forcedInputs == 0) return 0;
+  if (Forcing.forcedInputs == 0) return 0;
   uint32_t set = 0;
   for (int n = 1; n <= IoCount; ++n) {
     Force f = InputForce[n];
@@ -58,7 +55,7 @@ uint32_t ApplyInputForces() {
 }
 
 void ApplyOutputForces() {
-  if (forcedOutputs == 0) return;
+  if (Forcing.forcedOutputs == 0) return;
   for (int n = 1; n <= IoCount; ++n)
     if (OutputForce[n] != Force::None) ProcessImage.Output[n] = ForcedValue(OutputForce[n]);
 }
@@ -66,7 +63,7 @@ void ApplyOutputForces() {
 Force CycleOutputForce(int n) {
   if (n < 1 || n > IoCount) return Force::None;
   Force f = Next(OutputForce[n]);
-  forcedOutputs += (f != Force::None) - (OutputForce[n] != Force::None);
+  Forcing.forcedOutputs += (f != Force::None) - (OutputForce[n] != Force::None);
   OutputForce[n] = f;
   if (f != Force::None) ProcessImage.Output[n] = ForcedValue(f);
   HoldForModbus();
@@ -76,7 +73,7 @@ Force CycleOutputForce(int n) {
 Force CycleInputForce(int n) {
   if (n < 1 || n > IoCount) return Force::None;
   Force f = Next(InputForce[n]);
-  forcedInputs += (f != Force::None) - (InputForce[n] != Force::None);
+  Forcing.forcedInputs += (f != Force::None) - (InputForce[n] != Force::None);
   InputForce[n] = f;
   if (f != Force::None) ProcessImage.Input[n] = ForcedValue(f);
   HoldForModbus();

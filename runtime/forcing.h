@@ -8,8 +8,18 @@
 
 enum class Force : uint8_t { None, One, Zero };
 
-extern Force InputForce[IoCount + 1];
-extern Force OutputForce[IoCount + 1];
+// The forces: one struct, a run starts from {} (nothing forced).
+// InputForce and OutputForce name its arrays.
+struct ForcingState {
+  Force input[IoCount + 1] = {};
+  Force output[IoCount + 1] = {};
+  // How many elements are forced: most steps find none and do nothing more.
+  int forcedInputs = 0;
+  int forcedOutputs = 0;
+};
+extern ForcingState Forcing;
+extern Force (&InputForce)[IoCount + 1];
+extern Force (&OutputForce)[IoCount + 1];
 
 void ResetForcing();
 bool AnyForced();

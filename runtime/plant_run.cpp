@@ -6,21 +6,19 @@
 #include "runtime/attachment.h"
 #include "runtime/run_view.h"
 
-uint8_t ShownPlant = 0;
+PlantRunState PlantRun;
+uint8_t& ShownPlant = PlantRun.shown;
 
 namespace {
 // After a pause of the controller's clock longer than this (a suspended
 // terminal), the plant does not race through the missed time in one scan.
 constexpr uint32_t MostTicksPerScan = 182;
 
-// The sensor inputs as the plant last wrote them (index n: E n).
-uint8_t sensed[IoCount + 1];
-bool clockSeen = false;
 
 // A fresh machine whose time starts at the next scan.
 void Fresh(const PlantKind& p) {
   p.reset();
-  clockSeen = false;
+  PlantRun.clockSeen = false;
 }
 
 // A plant taken away leaves its sensor inputs at 0, as a machine that is
@@ -30,6 +28,8 @@ void Unplug(const PlantKind& p) {
     if ((p.sensors & (1u << n)) != 0) ProcessImage.Input[n] = 0;
 }
 }  // namespace
+
+void ResetPlantRun() { PlantRun = {}; }
 
 const PlantKind* ConnectedPlant() {
   if (ShownPlant < 1 || ShownPlant > PlantCount) return nullptr;
@@ -48,17 +48,17 @@ void PlantFresh() {
 void PlantStep(uint32_t ticks) {
   const PlantKind* p = ConnectedPlant();
   if (p == nullptr) return;
-  if (!clockSeen) ticks = 0;
+  if (!PlantRun.clockSeen) ticks = 0;
   if (ticks > MostTicksPerScan) ticks = MostTicksPerScan;
-  clockSeen = true;
+  PlantRun.clockSeen = true;
   uint32_t before = 0;
   for (int n = 1; n <= IoCount; ++n)
     if (ProcessImage.Input[n] != 0) before |= 1u << n;
   p->step(ticks);
   uint32_t changed = 0;
   for (int n = 1; n <= IoCount; ++n) {
-    sensed[n] = ProcessImage.Input[n];
-    if (((before >> n) & 1u) != sensed[n]) changed |= 1u << n;
+    PlantRun.sensed[n] = ProcessImage.Input[n];
+    if (((before >> n) & 1u) != PlantRun.sensed[n]) changed |= 1u << n;
   }
   ViewInputsWritten(changed & p->sensors);
   ViewPlantMoved();
@@ -86,9 +86,9 @@ namespace {
 void AfterExchange() {
   if (PortOn != 1) return;
   const PlantKind* p = ConnectedPlant();
-  if (p == nullptr || !clockSeen) return;
+  if (p == nullptr || !PlantRun.clockSeen) return;
   for (int n = 1; n <= IoCount; ++n)
-    if ((p->sensors & (1u << n)) != 0) ProcessImage.Input[n] = sensed[n];
+    if ((p->sensors & (1u << n)) != 0) ProcessImage.Input[n] = PlantRun.sensed[n];
 }
 }  // namespace
 

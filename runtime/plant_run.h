@@ -4,12 +4,26 @@
 #pragma once
 #include <cstdint>
 
+#include "core/process_image.h"
+
 struct PlantKind;
 
 // 0: no plant (the run screen shows its timer panel); n: plant n - 1 of the
 // plant table is connected. A run starts with the one the run before ended
 // with; --plant chooses the first.
-extern uint8_t ShownPlant;
+extern uint8_t& ShownPlant;
+// The connection's state: one struct (ShownPlant names its first field).
+// It outlives a run: the next run starts with the plant this one ended with.
+struct PlantRunState {
+  uint8_t shown = 0;
+  // The sensor inputs as the plant last wrote them (index n: E n).
+  uint8_t sensed[IoCount + 1] = {};
+  // The plant has stepped since it was fresh: its ticks count from then.
+  bool clockSeen = false;
+};
+extern PlantRunState PlantRun;
+// Program start (and a test's): no plant, nothing sensed.
+void ResetPlantRun();
 
 // The connected plant's row, or null.
 const PlantKind* ConnectedPlant();

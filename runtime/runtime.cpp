@@ -3,33 +3,37 @@
 #include "controller/controller_clock.h"
 #include "controller/engine.h"
 #include "runtime/attachment.h"
+#include "runtime/forcing.h"
 #include "runtime/line_notes.h"
+#include "runtime/plant_run.h"
 #include "runtime/port_io.h"
 #include "runtime/run_view.h"
 #include "runtime/stepping.h"
 
 namespace {
-// The clock at the start of the scan before: what beforeScan is told has
-// passed.
-uint32_t lastScanTicks = 0;
-bool clockSeen = false;
-bool scanEnded = false;
+// The cycle's own state: one struct, a run starts from {}.
+struct CycleState {
+  // The clock at the start of the scan before: what beforeScan is told
+  // has passed.
+  uint32_t lastScanTicks = 0;
+  bool clockSeen = false;
+  bool scanEnded = false;
+};
+CycleState cycle;
 
 void BeginRows() {
   ResetStepping();
   ResetControllerClock();
   RunView = RunViewState{};
-  lastScanTicks = 0;
-  clockSeen = false;
-  scanEnded = false;
+  cycle = {};
   for (int i = 0; i < AttachmentCount; ++i)
     if (AttachmentTable[i]->begin != nullptr) AttachmentTable[i]->begin();
 }
 
 void BeforeScan() {
-  uint32_t ticks = clockSeen ? ControllerTicks - lastScanTicks : 0;
-  lastScanTicks = ControllerTicks;
-  clockSeen = true;
+  uint32_t ticks = cycle.clockSeen ? ControllerTicks - cycle.lastScanTicks : 0;
+  cycle.lastScanTicks = ControllerTicks;
+  cycle.clockSeen = true;
   for (int i = 0; i < AttachmentCount; ++i)
     if (AttachmentTable[i]->beforeScan != nullptr) AttachmentTable[i]->beforeScan(ticks);
 }
@@ -75,7 +79,7 @@ void RuntimeRestart() {
 }
 
 int RuntimeRun(int maxSteps) {
-  scanEnded = false;
+  cycle.scanEnded = false;
   if (ExecutionHeld()) {
     AfterExchange();
     return 0;
@@ -86,20 +90,20 @@ int RuntimeRun(int maxSteps) {
     int together = Together(LineCounter + 1, maxSteps - done);
     if (together > 0) {
       done += RunSteps(together);
-      scanEnded = LineCounter == 0;
+      cycle.scanEnded = LineCounter == 0;
     } else {
       AfterExchange();
       int n = LineCounter + 1;
-      scanEnded = StepLine();
+      cycle.scanEnded = StepLine();
       AfterLine(n);
       ++done;
-      if (StepDone(scanEnded)) {
+      if (StepDone(cycle.scanEnded)) {
         ViewHoldChanged();
-        if (scanEnded) AfterScan();
+        if (cycle.scanEnded) AfterScan();
         break;
       }
     }
-    if (scanEnded) {
+    if (cycle.scanEnded) {
       AfterScan();
       break;
     }
@@ -107,7 +111,7 @@ int RuntimeRun(int maxSteps) {
   return done;
 }
 
-bool RuntimeScanEnded() { return scanEnded; }
+bool RuntimeScanEnded() { return cycle.scanEnded; }
 
 bool RuntimeHeld() { return ExecutionHeld(); }
 
@@ -122,6 +126,16 @@ void RuntimeEnd() {
 }
 
 void RuntimeClockAt(uint32_t ticks) { FollowRealClock(ticks); }
+
+void RuntimeResetState() {
+  ResetStepping();
+  ResetForcing();
+  ResetPlantRun();
+  ResetControllerClock();
+  Notes = {};
+  RunView = {};
+  cycle = {};
+}
 
 void RuntimeClockStart(uint32_t ticks) {
   ResetControllerClock();

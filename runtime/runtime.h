@@ -37,6 +37,10 @@ void RuntimePollPoint(uint64_t nowMicros);
 // The run ends: every attachment's end (the port's outputs to 0).
 void RuntimeEnd();
 
+// Every owner of the runtime's state back to its start, the plant
+// unplugged (a test's fresh state; the program starts there).
+void RuntimeResetState();
+
 // The two ways of moving the controller's clock: the run screen follows
 // the real tick count (less the time the run was held), the command line
 // sets the ticks of its simulated time. Both go through this: held, the

@@ -3,13 +3,11 @@
 #include "controller/controller_clock.h"
 #include "controller/engine.h"
 
-bool RunPaused = false;
-StepAsked StepRequest = StepAsked::None;
+SteppingState Stepping;
+bool& RunPaused = Stepping.paused;
+StepAsked& StepRequest = Stepping.request;
 
-void ResetStepping() {
-  RunPaused = false;
-  StepRequest = StepAsked::None;
-}
+void ResetStepping() { Stepping = {}; }
 
 void TogglePause(uint32_t realTicks) {
   RunPaused = !RunPaused;

@@ -9,8 +9,15 @@
 
 enum class StepAsked : uint8_t { None, Line, Scan };
 
-extern bool RunPaused;
-extern StepAsked StepRequest;
+// Pausing and stepping: one struct, a run starts from {}. RunPaused and
+// StepRequest name its fields.
+struct SteppingState {
+  bool paused = false;
+  StepAsked request = StepAsked::None;
+};
+extern SteppingState Stepping;
+extern bool& RunPaused;
+extern StepAsked& StepRequest;
 
 // A run starts running.
 void ResetStepping();

@@ -18,10 +18,12 @@
 #include "platform/parport.h"
 #include "platform/platform.h"
 #include "runscreen/force_marks.h"
+#include "runscreen/run_loop.h"
 #include "runscreen/run_screen.h"
 #include "runscreen/status_column.h"
 #include "runscreen/timer_panel.h"
 #include "runtime/plant_run.h"
+#include "runtime/runtime.h"
 #include "runtime/stepping.h"
 #include "shell/commands.h"
 #include "shell/main_program.h"
@@ -57,16 +59,11 @@ void FreshState() {
   LineCounter = 0;
   TickReading = 0;
   ControllerTicks = 0;
-  ResetControllerClock();
-  ResetStepping();
-  ResetForcing();
-  ResetForceArrow();
-  ToggleCode = 0;
-  ResetStatusColumn();
-  ShownPlant = 0;
-  InputPointer = 0;
-  PanelFirst = 1;
-  for (ShownPair& p : ShownValues) p = {0, 0};
+  // The run's owners: the runtime (stepping, forces, the plant, notes,
+  // the view, the clock's holds) and the run screen (its fields, the
+  // panel, the column, the marks, the loop).
+  RuntimeResetState();
+  ResetRunScreenState();
 
   // The main program's loop, menu and fields.
   MenuOpen = 0;
