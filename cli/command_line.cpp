@@ -1,11 +1,35 @@
 #include "cli/command_line.h"
 
+#include <csignal>
+#include <string>
+
 #include "cli/modes.h"
 #include "cli/options.h"
 #include "cli/output.h"
 #include "modbus/modbus_map.h"
 #include "modbus/modbus_options.h"
 #include "modbus/modbus_server.h"
+#include "platform/stop_signals.h"
+#include "cli/headless_run.h"
+
+namespace {
+const char* SignalName(int sig) {
+  switch (sig) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    default: return "ein Signal";
+  }
+}
+}  // namespace
+
+int StoppedStatus() {
+  int sig = PlatStopSignal();
+  if (sig == 0) return -1;
+  Err(std::string("kalvex: durch ") + SignalName(sig) + " nach " + std::to_string(HeadlessRun.scans) +
+      " Zyklen beendet, vor dem Ende des Laufs\n");
+  return ExitSignalBase + sig;
+}
 
 namespace {
 int Dispatch(const CliOptions& o) {
@@ -42,6 +66,9 @@ int RunCommandLine(const CliOptions& o) {
     Err("kalvex: Modbus-Server auf " + ModbusAddressText(ModbusHost(), ModbusBoundPort()) + " (" +
         ModbusMapName(ModbusMap()) + ")\n");
   }
+  // A run or test ends at a stop signal after the scan under way, with its
+  // report so far and its dump closed (see StoppedStatus).
+  if (o.mode == CliMode::Run || o.mode == CliMode::Test) PlatCatchStopSignals();
   int status = Dispatch(o);
   // A report that did not reach its reader (a full disk) is no report.
   if (!OutputComplete()) {

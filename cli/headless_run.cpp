@@ -8,6 +8,7 @@
 #include "core/store.h"
 #include "couplers/coupler_links.h"
 #include "modbus/modbus_server.h"
+#include "platform/stop_signals.h"
 #include "runtime/runtime.h"
 
 HeadlessRunState HeadlessRun;
@@ -75,11 +76,11 @@ void HeadlessScan() {
 }
 
 void HeadlessRunUntil(uint64_t micros) {
-  while (ControllerMicros() < micros) HeadlessScan();
+  while (ControllerMicros() < micros && !PlatStopRequested()) HeadlessScan();
 }
 
 void HeadlessScans(uint64_t count) {
-  for (uint64_t i = 0; i < count; ++i) HeadlessScan();
+  for (uint64_t i = 0; i < count && !PlatStopRequested(); ++i) HeadlessScan();
 }
 
 void HeadlessSkipScans(uint64_t count) { HeadlessRun.scans += count; }

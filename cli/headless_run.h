@@ -34,6 +34,7 @@ void HeadlessScan();
 // The controller time now: the scans completed times the cycle.
 uint64_t ControllerMicros();
 // Scans until the controller time has reached micros (none when it has).
+// Both stop early, at the end of a scan, once a stop signal has come.
 void HeadlessRunUntil(uint64_t micros);
 // count scans.
 void HeadlessScans(uint64_t count);

@@ -7,6 +7,13 @@
 inline constexpr int ExitRight = 0;
 inline constexpr int ExitFault = 1;
 inline constexpr int ExitUsage = 2;
+// A run or test that SIGINT, SIGTERM or SIGHUP cut short, after its report
+// so far: 128 + the signal, as a shell reports a program the signal ended
+// (130 for Ctrl-C).
+inline constexpr int ExitSignalBase = 128;
+// What a run or test cut short says on standard error; the status to exit
+// with (ExitSignalBase + signal), or -1 when no stop signal came.
+int StoppedStatus();
 
 int CheckMode(const CliOptions& o);
 int ListMode(const CliOptions& o);

@@ -450,7 +450,7 @@ std::string UsageText() {
          "              mit der Anlage auf dem Bildschirm\n"
          "  --modbus [HOST:]PORT  Modbus-TCP-Server (127.0.0.1) für Bedienpanel oder Anlage,\n"
          "              im Editor, mit --run und --test; die Steuerungszeit läuft dann in\n"
-         "              Echtzeit, --run ohne --scans und --time bis SIGINT oder SIGTERM\n"
+         "              Echtzeit, --run ohne --scans und --time bis SIGINT, SIGTERM, SIGHUP\n"
          "  --modbus-map standard|plant  die Belegung der Modbus-Adressen (siehe man kalvex)\n"
          "  --io ZUORDNUNG  Ein- und Ausgänge auf Modbus-Kopplern (TCP oder RTU), wie die\n"
          "              Zuordnungsdatei sie nennt (siehe man kalvex); im Editor, mit --plant\n"
@@ -460,6 +460,8 @@ std::string UsageText() {
          "simuliert: jeder Zyklus dauert --cycle, ein Zeitschritt 1/18,2 s davon.\n"
          "\n"
          "Exit-Status: 0 alles richtig, 1 Fehler im Programm, Datei nicht lesbar oder\n"
-         "Erwartung verfehlt, 2 falscher Aufruf oder fehlerhafte Szenariodatei. --grade:\n"
+         "Erwartung verfehlt, 2 falscher Aufruf oder fehlerhafte Szenariodatei,\n"
+         "128 + Signal: --run oder --test vor seinem Ende durch SIGINT (130), SIGTERM\n"
+         "oder SIGHUP abgebrochen, nach dem Bericht bis dahin. --grade:\n"
          "0 alle Programme bestehen alles, 1 nicht alle, 2 falscher Aufruf oder Aufgabe.\n";
 }

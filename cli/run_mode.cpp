@@ -15,8 +15,9 @@
 
 // The inputs of --set are on from the first scan; the run lasts one scan
 // unless --scans or --time says otherwise. With a Modbus server or I/O
-// couplers and neither, it lasts until SIGINT or SIGTERM and then reports
-// as after any other run.
+// couplers and neither, it lasts until SIGINT, SIGTERM or SIGHUP and then
+// reports as after any other run. A run with an end that a signal cuts
+// short reports the state it reached and exits with 128 + the signal.
 int RunMode(const CliOptions& o) {
   const std::string& path = o.operands[0];
   if (!LoadRunnableProgram(path)) return ExitFault;
@@ -35,9 +36,10 @@ int RunMode(const CliOptions& o) {
   } else if (o.scansGiven || !PacedInRealTime()) {
     HeadlessScans(o.scansGiven ? o.scans : 1);
   } else {
-    PlatCatchStopSignals();
+    // Open-ended: a stop signal is its normal end.
     while (!PlatStopRequested()) HeadlessScan();
   }
+  int stopped = o.timeGiven || o.scansGiven || !PacedInRealTime() ? StoppedStatus() : -1;
   // The devices' outputs back to 0, as the run screen leaves them.
   RuntimeEnd();
   if (!VcdClose(vcd, ControllerMicros())) {
@@ -49,7 +51,7 @@ int RunMode(const CliOptions& o) {
   // fault follows the state: the program failed its machine.
   RuntimePlantLook();
   std::string fault = o.json ? PlantFaultJson(path, 0) : PlantFaultText();
-  if (fault.empty()) return ExitRight;
-  Out(fault + "\n");
-  return ExitFault;
+  if (!fault.empty()) Out(fault + "\n");
+  if (stopped >= 0) return stopped;
+  return fault.empty() ? ExitRight : ExitFault;
 }

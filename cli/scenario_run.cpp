@@ -9,6 +9,7 @@
 #include "controller/timers.h"
 #include "core/process_image.h"
 #include "plants/plant.h"
+#include "platform/stop_signals.h"
 #include "runtime/commands.h"
 #include "runtime/plant_run.h"
 
@@ -19,6 +20,7 @@ struct Runner {
   uint64_t scans = 0;  // run and counted
   uint64_t ran = 0;
   bool spent = false;
+  bool stopped = false;  // a stop signal came: the run ends after this scan
 };
 
 // The controller's state after the scan before, to see a scan that changed
@@ -86,6 +88,11 @@ void Sample(Runner& r) {
 // One scan unless the budget is spent; room is how many scans the step
 // still wants at most, of which the steady ones are only counted.
 bool Scan(Runner& r, uint64_t room = 1) {
+  // A stop signal ends the run at the end of the scan under way.
+  if (PlatStopRequested()) {
+    r.stopped = true;
+    return false;
+  }
   if (r.limits->scanBudget != 0 && r.scans >= r.limits->scanBudget) {
     r.spent = true;
     return false;
@@ -146,6 +153,9 @@ ScenarioOutcome RunScenario(const Scenario& s, int plant, const ScenarioRunLimit
   Sample(r);
   bool faultTold = false;
   for (const ScenarioStep& step : s.steps) {
+    // Cut short by a stop signal: the steps not reached are neither run
+    // nor judged.
+    if (r.stopped || PlatStopRequested()) break;
     switch (step.kind) {
       case StepKind::Set:
         for (const ScenarioItem& item : step.items)
@@ -175,7 +185,7 @@ ScenarioOutcome RunScenario(const Scenario& s, int plant, const ScenarioRunLimit
         uint64_t until = ControllerMicros() + step.amount;
         const ScenarioItem* unmet = FirstUnmet(step);
         while (unmet != nullptr && ControllerMicros() < until && Scan(r, ScansUntil(until))) unmet = FirstUnmet(step);
-        if (unmet != nullptr && !r.spent) {
+        if (unmet != nullptr && !r.spent && !r.stopped) {
           ScenarioMiss m;
           m.kind = MissKind::Timeout;
           m.line = step.line;

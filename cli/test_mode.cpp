@@ -12,6 +12,7 @@
 #include "cli/scenario_files.h"
 #include "cli/scenario_run.h"
 #include "cli/vcd.h"
+#include "platform/stop_signals.h"
 
 namespace {
 // Every JSON object of a test names the program first, so that the lines
@@ -114,17 +115,21 @@ int TestMode(const CliOptions& o) {
   size_t misses = 0, passed = 0;
   ScenarioRunLimits limits;
   limits.cycleMicros = o.cycleMicros;
-  for (size_t i = 0; i < scenarios.size(); ++i) {
+  for (size_t i = 0; i < scenarios.size() && !PlatStopRequested(); ++i) {
     ScenarioOutcome r = RunScenario(scenarios[i], plants[i], limits, &vcd, nullptr);
     for (const ScenarioMiss& m : r.misses) Out(o.json ? MissJson(path, files[i], m) : MissText(files[i], m));
     misses += r.misses.size();
     if (r.misses.empty()) ++passed;
   }
   bool written = VcdClose(vcd, ControllerMicros());
-  if (o.json) Out(SummaryJson(path, files.size(), passed, misses, misses == 0 ? "bestanden" : "fehlgeschlagen"));
+  bool stopped = PlatStopRequested();
+  if (o.json)
+    Out(SummaryJson(path, files.size(), passed, misses,
+                    stopped ? "abgebrochen" : misses == 0 ? "bestanden" : "fehlgeschlagen"));
   if (!written) {
     Err(o.vcdPath + ": nicht vollständig geschrieben\n");
     return ExitFault;
   }
+  if (stopped) return StoppedStatus();
   return misses == 0 ? ExitRight : ExitFault;
 }

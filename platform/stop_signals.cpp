@@ -5,8 +5,12 @@
 
 namespace {
 volatile sig_atomic_t stopRequested = 0;
+volatile sig_atomic_t stopSignal = 0;
 
-void NoteStop(int) { stopRequested = 1; }
+void NoteStop(int sig) {
+  if (stopSignal == 0) stopSignal = sig;
+  stopRequested = 1;
+}
 }  // namespace
 
 void PlatCatchStopSignals() {
@@ -16,9 +20,12 @@ void PlatCatchStopSignals() {
   action.sa_flags = 0;  // no SA_RESTART: a sleep ends at the signal
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGHUP, &action, nullptr);
 }
 
 bool PlatStopRequested() { return stopRequested != 0; }
+
+int PlatStopSignal() { return stopSignal; }
 
 void PlatSleepUntil(uint64_t micros) {
   timespec until = {static_cast<time_t>(micros / 1000000), static_cast<long>(micros % 1000000) * 1000};

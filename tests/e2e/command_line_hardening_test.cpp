@@ -150,3 +150,75 @@ TEST(CommandLineHardening, DumpFollowsNoLinkPlantedInASharedDirectory) {
   EXPECT_EQ(w.Read("opfer.kvx"), "VICTIM\r\n");
 }
 }  // namespace
+
+namespace {
+// The run is under way once its dump has grown past the first block the
+// writer gives the file: the blinking program changes A1 every scan.
+bool WaitForScans(const Workspace& w, const std::string& name) {
+  for (int i = 0; i < 4000; ++i) {
+    struct stat st;
+    if (stat(w.Path(name).c_str(), &st) == 0 && st.st_size >= 65536) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+// A record of a value change dump: a time stamp, a one-bit change, a
+// vector change or the end of the first values.
+bool CompleteRecord(const std::string& line) {
+  if (line == "$end") return true;
+  if (line.size() >= 2 && line[0] == '#') return line.find_first_not_of("0123456789", 1) == std::string::npos;
+  if (line.size() >= 2 && (line[0] == '0' || line[0] == '1')) return line.find(' ') == std::string::npos;
+  return line.size() >= 4 && line[0] == 'b' && line.find(' ') != std::string::npos;
+}
+
+// A run or test with an end that Ctrl-C, SIGTERM or SIGHUP cuts short stops
+// at the end of the scan under way: the report so far, a dump that ends
+// with a whole record, and 128 + the signal.
+TEST(CommandLineHardening, AStopSignalEndsARunWithItsReportAndAClosedDump) {
+  struct Case {
+    std::vector<std::string> args;
+    int sig;
+  } cases[] = {
+      {{"--run", "--time", "80000s", "--vcd", "t.vcd", "blink.kvx"}, SIGINT},
+      {{"--run", "--scans", "1000000000", "--vcd", "t.vcd", "blink.kvx"}, SIGTERM},
+      {{"--run", "--json", "--time", "80000s", "--vcd", "t.vcd", "blink.kvx"}, SIGHUP},
+      {{"--test", "--vcd", "t.vcd", "blink.kvx", "lang.scn"}, SIGINT},
+      {{"--test", "--json", "--vcd", "t.vcd", "blink.kvx", "lang.scn"}, SIGHUP},
+  };
+  for (const Case& c : cases) {
+    Workspace w;
+    w.Write("blink.kvx", ProgramBytes({"UNA1", "=A1", "PE"}));
+    // The expectation after the long wait is never reached, so not judged.
+    w.Write("lang.scn", "set E1=1\nwait 80000s\nexpect A1=0 A2=1\n");
+    std::string line;
+    for (const std::string& a : c.args) line += " " + a;
+    pid_t pid = w.Spawn(c.args);
+    ASSERT_TRUE(WaitForScans(w, "t.vcd")) << line;
+    kill(pid, c.sig);
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    ASSERT_TRUE(WIFEXITED(wstatus)) << line << ": ended by signal " << WTERMSIG(wstatus);
+    EXPECT_EQ(WEXITSTATUS(wstatus), 128 + c.sig) << line;
+    std::string out = w.Read(".stdout"), err = w.Read(".stderr");
+    if (c.args[0] == "--test" && c.args[1] == "--json") {
+      EXPECT_NE(out.find("\"result\":\"abgebrochen\""), std::string::npos) << line << "\n" << out;
+    } else if (c.args[0] == "--test") {
+      EXPECT_EQ(out, "") << line;
+    } else if (c.args[1] == "--json") {
+      EXPECT_EQ(out.rfind("{\"file\":\"blink.kvx\"", 0), 0u) << line << "\n" << out;
+    } else {
+      EXPECT_NE(out.find("Akku1 = 0\nAkku2 = 0\n"), std::string::npos) << line << "\n" << out;
+    }
+    const char* name = c.sig == SIGINT ? "SIGINT" : c.sig == SIGTERM ? "SIGTERM" : "SIGHUP";
+    EXPECT_EQ(err.rfind(std::string("kalvex: durch ") + name + " nach ", 0), 0u) << line << "\n" << err;
+    std::string vcd = w.Read("t.vcd");
+    ASSERT_GT(vcd.size(), 65536u) << line;
+    EXPECT_EQ(vcd.back(), '\n') << line;
+    size_t last = vcd.rfind('\n', vcd.size() - 2);
+    ASSERT_NE(last, std::string::npos) << line;
+    std::string lastLine = vcd.substr(last + 1, vcd.size() - last - 2);
+    EXPECT_TRUE(CompleteRecord(lastLine)) << line << ": the dump ends with \"" << lastLine << "\"";
+  }
+}
+}  // namespace

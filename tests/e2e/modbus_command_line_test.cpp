@@ -1,5 +1,5 @@
 // kalvex --run and --test with --modbus, without a terminal: a plant
-// drives a running program until SIGTERM ends it with its report and
+// drives a running program until SIGTERM (SIGINT, SIGHUP) ends it with its report and
 // status 0; the modes that run nothing refuse the server.
 #include <gtest/gtest.h>
 #include <modbus.h>
@@ -48,7 +48,7 @@ struct Background {
 }  // namespace
 
 TEST(ModbusCommandLine, APlantDrivesARunUntilSigtermEndsItWithTheReport) {
-  for (int sig : {SIGTERM, SIGINT}) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
     Workspace w;
     Background k(w, {"--modbus", "0", "--modbus-map", "plant", "--run", Example("RSR.KVX")});
     int port = k.Port();
