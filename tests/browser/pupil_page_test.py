@@ -182,6 +182,17 @@ class PupilPage(unittest.TestCase):
         keys(d, Keys.ESCAPE)
         wait_for(d, "the box gone", lambda: not any("gesperrt" in r for r in rows(d)))
 
+        # The mouse works as in a terminal: a click on "Datei" opens the menu.
+        screen = d.find_element(By.CSS_SELECTOR, ".xterm-screen")
+        cell_w = screen.size["width"] / 80
+        cell_h = screen.size["height"] / 25
+        ActionChains(d).move_to_element_with_offset(
+            screen, int(5.5 * cell_w - screen.size["width"] / 2), int(0.5 * cell_h - screen.size["height"] / 2)
+        ).click().perform()
+        wait_row(d, 2, "Öffnen")
+        keys(d, Keys.ESCAPE)
+        wait_for(d, "the menu closed", lambda: "Öffnen" not in rows(d)[2])
+
         # The open dialog starts at the pupil's folder, with nothing above it.
         keys(d, Keys.F3)
         wait_for(d, "the dialog", lambda: any("LAMPE.KVX" in r[29:48] for r in rows(d)[5:19]))
