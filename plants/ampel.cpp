@@ -6,17 +6,21 @@
 #include "plants/plant.h"
 
 namespace {
-uint8_t fault = 0;
+// The machine's state: one struct, a fresh machine is {}.
+struct MachineState {
+  uint8_t fault = 0;
+};
+MachineState machine;
 
 // --- the model ---
 
-void Reset() { fault = 0; }
+void Reset() { machine = {}; }
 
 void Step(uint32_t) {
-  if (fault == 0 && ProcessImage.Output[3] == 1 && ProcessImage.Output[5] == 1) fault = 1;
+  if (machine.fault == 0 && ProcessImage.Output[3] == 1 && ProcessImage.Output[5] == 1) machine.fault = 1;
 }
 
-uint8_t Fault() { return fault; }
+uint8_t Fault() { return machine.fault; }
 
 // --- the picture ---
 

@@ -18,59 +18,55 @@ constexpr int BarrierPlace = 13;
 constexpr int TicksPerPlace = 2;
 constexpr int FeedInterval = 30;
 
-uint32_t parts = 0;  // bit i: a part on place i
-bool feeding = false;
-int feedWait = 0;
-int moveWait = 0;
-int delivered = 0;
-int piled = 0;
-uint8_t fault = 0;
+// The machine's state: one struct, a fresh machine is {}.
+struct MachineState {
+  uint32_t parts = 0;  // bit i: a part on place i
+  bool feeding = false;
+  int feedWait = 0;
+  int moveWait = 0;
+  int delivered = 0;
+  int piled = 0;
+  uint8_t fault = 0;
+};
+MachineState machine;
 
 // --- the model ---
 
-void Reset() {
-  parts = 0;
-  feeding = false;
-  feedWait = 0;
-  moveWait = 0;
-  delivered = 0;
-  piled = 0;
-  fault = 0;
-}
+void Reset() { machine = {}; }
 
 void Feed() {
-  if ((parts & 1u) != 0) {
-    ++piled;
-    if (fault == 0) fault = 1;
+  if ((machine.parts & 1u) != 0) {
+    ++machine.piled;
+    if (machine.fault == 0) machine.fault = 1;
     return;
   }
-  parts |= 1u;
+  machine.parts |= 1u;
 }
 
 void Tick() {
   bool running = ProcessImage.Output[1] == 1;
   if (!running) return;
-  if (!feeding) {
+  if (!machine.feeding) {
     // The first part comes with the first movement of the belt.
-    feeding = true;
-    feedWait = 0;
+    machine.feeding = true;
+    machine.feedWait = 0;
   }
-  if (feeding && feedWait-- == 0) {
+  if (machine.feeding && machine.feedWait-- == 0) {
     Feed();
-    feedWait = FeedInterval - 1;
+    machine.feedWait = FeedInterval - 1;
   }
-  if (++moveWait < TicksPerPlace) return;
-  moveWait = 0;
-  if ((parts & (1u << (BeltPlaces - 1))) != 0) ++delivered;
-  parts = (parts << 1) & ((1u << BeltPlaces) - 1);
+  if (++machine.moveWait < TicksPerPlace) return;
+  machine.moveWait = 0;
+  if ((machine.parts & (1u << (BeltPlaces - 1))) != 0) ++machine.delivered;
+  machine.parts = (machine.parts << 1) & ((1u << BeltPlaces) - 1);
 }
 
 void Step(uint32_t ticks) {
   for (uint32_t i = 0; i < ticks; ++i) Tick();
-  ProcessImage.Input[3] = (parts & (1u << BarrierPlace)) != 0 ? 1 : 0;
+  ProcessImage.Input[3] = (machine.parts & (1u << BarrierPlace)) != 0 ? 1 : 0;
 }
 
-uint8_t Fault() { return fault; }
+uint8_t Fault() { return machine.fault; }
 
 // --- the picture ---
 
@@ -86,8 +82,8 @@ void Paint(PlantPicture& p) {
   ScenePut(p, 1, BeltLeft, 25, SceneAttr);
   ScenePut(p, 1, BeltLeft + BarrierPlace, 25, SceneRed);
   for (int i = 0; i < BeltPlaces; ++i)
-    if ((parts & (1u << i)) != 0) ScenePut(p, 2, BeltLeft + i, 254, SceneYellow);
-  if (piled > 0) {
+    if ((machine.parts & (1u << i)) != 0) ScenePut(p, 2, BeltLeft + i, 254, SceneYellow);
+  if (machine.piled > 0) {
     ScenePut(p, 1, BeltLeft, 254, FaultAttr);
     ScenePut(p, 2, BeltLeft, 254, FaultAttr);
   }
@@ -96,12 +92,12 @@ void Paint(PlantPicture& p) {
   ScenePut(p, 3, BeltLeft + BeltPlaces, 9, SceneAttr);
   SceneText(p, 5, 0, "A1 Band"_cp, Lit(running));
   SceneText(p, 5, 12, "am Ende:"_cp, SceneAttr);
-  SceneNumber(p, 5, 21, delivered, 5, SceneAttr);
+  SceneNumber(p, 5, 21, machine.delivered, 5, SceneAttr);
   SceneText(p, 6, 0, "E1 Start"_cp, Lit(ProcessImage.Input[1] == 1));
   SceneText(p, 6, 9, "E2 Stopp"_cp, Lit(ProcessImage.Input[2] == 1));
-  if (piled > 0) {
+  if (machine.piled > 0) {
     SceneText(p, 6, 19, "Stau:"_cp, SceneAttr);
-    SceneNumber(p, 6, 25, piled, 3, SceneAttr);
+    SceneNumber(p, 6, 25, machine.piled, 3, SceneAttr);
   }
 }
 }  // namespace

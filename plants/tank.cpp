@@ -13,38 +13,39 @@ constexpr int TankHighMark = 160;
 constexpr int TankInflow = 2;
 constexpr int TankOutflow = 2;
 
-int level = 0;
-uint8_t fault = 0;
+// The machine's state: one struct, a fresh machine is {}.
+struct MachineState {
+  int level = 0;
+  uint8_t fault = 0;
+};
+MachineState machine;
 
 // --- the model ---
 
-void Reset() {
-  level = 0;
-  fault = 0;
-}
+void Reset() { machine = {}; }
 
 void Fail(uint8_t f) {
-  if (fault == 0) fault = f;
+  if (machine.fault == 0) machine.fault = f;
 }
 
 void Tick() {
   if (ProcessImage.Output[1] == 1) {
-    if (level >= TankCapacity) Fail(1);
-    level = level + TankInflow > TankCapacity ? TankCapacity : level + TankInflow;
+    if (machine.level >= TankCapacity) Fail(1);
+    machine.level = machine.level + TankInflow > TankCapacity ? TankCapacity : machine.level + TankInflow;
   }
   if (ProcessImage.Output[2] == 1) {
-    if (level == 0) Fail(2);
-    level = level < TankOutflow ? 0 : level - TankOutflow;
+    if (machine.level == 0) Fail(2);
+    machine.level = machine.level < TankOutflow ? 0 : machine.level - TankOutflow;
   }
 }
 
 void Step(uint32_t ticks) {
   for (uint32_t i = 0; i < ticks; ++i) Tick();
-  ProcessImage.Input[1] = level >= TankLowMark ? 1 : 0;
-  ProcessImage.Input[2] = level >= TankHighMark ? 1 : 0;
+  ProcessImage.Input[1] = machine.level >= TankLowMark ? 1 : 0;
+  ProcessImage.Input[2] = machine.level >= TankHighMark ? 1 : 0;
 }
 
-uint8_t Fault() { return fault; }
+uint8_t Fault() { return machine.fault; }
 
 // --- the picture ---
 
@@ -64,7 +65,7 @@ void Paint(PlantPicture& p) {
     ScenePut(p, row, RightWall, 179, SceneAttr);
   }
   // Five rows of two half cells each: one half cell is 20 litres.
-  int halves = level * 10 / TankCapacity;
+  int halves = machine.level * 10 / TankCapacity;
   for (int row = 1; row <= 5; ++row) {
     int h = halves - 2 * (5 - row);
     uint8_t ch = h >= 2 ? 219 : h == 1 ? 220 : ' ';
@@ -84,7 +85,7 @@ void Paint(PlantPicture& p) {
   SceneRun(p, 6, 21, 22, 205, SceneAttr);
   SceneText(p, 6, 24, "A2 Pumpe"_cp, Lit(out));
   SceneText(p, 1, 23, "Stand"_cp, SceneAttr);
-  SceneNumber(p, 2, 23, level, 3, SceneAttr);
+  SceneNumber(p, 2, 23, machine.level, 3, SceneAttr);
   SceneText(p, 2, 27, "l"_cp, SceneAttr);
 }
 }  // namespace

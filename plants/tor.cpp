@@ -13,37 +13,36 @@ namespace {
 constexpr int DoorTravel = 60;
 constexpr int BarrierZone = 6;
 
-int position = 0;  // 0 closed .. DoorTravel open
-bool blocked = false;
-// E6 as the last step wrote it: the program has had a scan to see it.
-bool barrierReported = false;
-uint8_t fault = 0;
+// The machine's state: one struct, a fresh machine is {}.
+struct MachineState {
+  int position = 0;  // 0 closed .. DoorTravel open
+  bool blocked = false;
+  // E6 as the last step wrote it: the program has had a scan to see it.
+  bool barrierReported = false;
+  uint8_t fault = 0;
+};
+MachineState machine;
 
 // --- the model ---
 
-void Reset() {
-  position = 0;
-  blocked = false;
-  barrierReported = false;
-  fault = 0;
-}
+void Reset() { machine = {}; }
 
 void Fail(uint8_t f) {
-  if (fault == 0) fault = f;
+  if (machine.fault == 0) machine.fault = f;
 }
 
 void Tick() {
   bool up = ProcessImage.Output[1] == 1;
   bool down = ProcessImage.Output[2] == 1;
   if (up && down) return;  // the motors work against each other
-  if (up && position < DoorTravel) ++position;
-  if (down && position > 0) {
+  if (up && machine.position < DoorTravel) ++machine.position;
+  if (down && machine.position > 0) {
     // The door comes to rest on what stands in the doorway; driving on
     // after the barrier has reported it crushes it.
-    if (blocked && position <= BarrierZone) {
-      if (barrierReported) Fail(2);
+    if (machine.blocked && machine.position <= BarrierZone) {
+      if (machine.barrierReported) Fail(2);
     } else {
-      --position;
+      --machine.position;
     }
   }
 }
@@ -51,17 +50,17 @@ void Tick() {
 void Step(uint32_t ticks) {
   if (ProcessImage.Output[1] == 1 && ProcessImage.Output[2] == 1) Fail(1);
   for (uint32_t i = 0; i < ticks; ++i) Tick();
-  ProcessImage.Input[4] = position == DoorTravel ? 1 : 0;
-  ProcessImage.Input[5] = position == 0 ? 1 : 0;
-  ProcessImage.Input[6] = blocked ? 1 : 0;
-  barrierReported = blocked;
+  ProcessImage.Input[4] = machine.position == DoorTravel ? 1 : 0;
+  ProcessImage.Input[5] = machine.position == 0 ? 1 : 0;
+  ProcessImage.Input[6] = machine.blocked ? 1 : 0;
+  machine.barrierReported = machine.blocked;
 }
 
-uint8_t Fault() { return fault; }
+uint8_t Fault() { return machine.fault; }
 
-void Hand() { blocked = !blocked; }
+void Hand() { machine.blocked = !machine.blocked; }
 
-bool HandHeld() { return blocked; }
+bool HandHeld() { return machine.blocked; }
 
 // --- the picture ---
 
@@ -79,9 +78,9 @@ void Paint(PlantPicture& p) {
   }
   // The beam across the bottom of the opening, the obstacle on it.
   SceneRun(p, 6, LeftPost + 1, RightPost - 1, 250, SceneRed);
-  if (blocked) SceneRun(p, 6, 14, 16, 219, SceneYellow);
+  if (machine.blocked) SceneRun(p, 6, 14, 16, 219, SceneYellow);
   // Six rows of door hang from the roll when it is closed, none when open.
-  int rows = (6 * (DoorTravel - position) + DoorTravel - 1) / DoorTravel;
+  int rows = (6 * (DoorTravel - machine.position) + DoorTravel - 1) / DoorTravel;
   for (int row = 1; row <= rows; ++row) SceneRun(p, row, LeftPost + 1, RightPost - 1, 178, DoorAttr);
 
   SceneText(p, 1, 0, "E4 oben"_cp, Lit(ProcessImage.Input[4] == 1));
@@ -91,9 +90,9 @@ void Paint(PlantPicture& p) {
   SceneText(p, 2, 23, "A2 zu"_cp, Lit(ProcessImage.Output[2] == 1));
   ScenePut(p, 2, 30, 25, Lit(ProcessImage.Output[2] == 1));
   SceneText(p, 4, 23, "Offen"_cp, SceneAttr);
-  SceneNumber(p, 4, 29, position * 100 / DoorTravel, 3, SceneAttr);
+  SceneNumber(p, 4, 29, machine.position * 100 / DoorTravel, 3, SceneAttr);
   ScenePut(p, 4, 32, '%', SceneAttr);
-  SceneText(p, 6, 22, "E6 Schranke"_cp, Lit(blocked));
+  SceneText(p, 6, 22, "E6 Schranke"_cp, Lit(machine.blocked));
 }
 }  // namespace
 
