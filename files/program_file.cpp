@@ -1,5 +1,8 @@
 #include "files/program_file.h"
 
+#include <cstring>
+
+#include "platform/cp437.h"
 #include "platform/dos_file.h"
 #include "ui/screen.h"
 
@@ -154,10 +157,29 @@ bool SaveReplacesOtherFile(const Text& name) {
   return !(home.set && DosSameFile(place, home.place));
 }
 
-bool WriteRescueFile(const Text& name) {
+bool WriteRescueFile(const Text& name, std::string* where, bool* elsewhere) {
+  if (elsewhere != nullptr) *elsewhere = false;
   DosPlace place;
-  if (!HomeOf(name, &place)) return false;
-  return DosWriteNewFile(place, ".save", fileBytes, StoreBytes(), nullptr);
+  bool found = HomeOf(name, &place);
+  if (found && DosWriteNewFile(place, ".save", fileBytes, StoreBytes(), where)) return true;
+  // Nothing of the work may be lost: the user's own place takes it, under
+  // the file's name (the last part of the name when its directory is gone).
+  char entry[DosEntryCapacity] = "NONAME.KVX";
+  if (found) {
+    std::memcpy(entry, place.entry, sizeof entry);
+  } else {
+    int start = 0;
+    for (int i = 0; i < name.len; ++i)
+      if (name.ch[i] == '\\' || name.ch[i] == '/') start = i + 1;
+    char utf8[DosEntryCapacity];
+    if (name.len > start && Cp437TextToUtf8(name.ch + start, static_cast<size_t>(name.len - start), utf8, sizeof utf8) > 0)
+      std::memcpy(entry, utf8, sizeof entry);
+  }
+  DosPlace own;
+  if (!DosPrivateRescuePlace(entry, &own) || !DosWriteNewFile(own, ".save", fileBytes, StoreBytes(), where))
+    return false;
+  if (elsewhere != nullptr) *elsewhere = true;
+  return true;
 }
 
 void ForgetProgramFile() {

@@ -6,6 +6,7 @@
 // name, so that moving about in the file dialog later never leads a save of
 // that name to another file.
 #pragma once
+#include <string>
 #include "core/store.h"
 #include "platform/dos_path.h"
 #include "platform/text.h"
@@ -56,7 +57,10 @@ bool SaveReplacesOtherFile(const Text& name);
 // The store, without touching the screen, into a new file beside the
 // program's file for name: NAME.KVX.save, or NAME.KVX.save.1, ... when that
 // name is taken. An existing entry is never written.
-bool WriteRescueFile(const Text& name);
+// When that fails (every name taken, a directory that takes no new file, no
+// such directory), the file goes to the user's private place instead
+// (DosPrivateRescuePlace) and *elsewhere is set. *where gets the path used.
+bool WriteRescueFile(const Text& name, std::string* where = nullptr, bool* elsewhere = nullptr);
 
 // The program has no file any more (a new program).
 void ForgetProgramFile();

@@ -1,6 +1,7 @@
 #include "platform/dos_file.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 
 namespace {
 int readFd = -1;
+int reserveFd = -1;
 uint8_t readBuf[8192];
 size_t readLen = 0;
 size_t readPos = 0;
@@ -301,6 +305,29 @@ int OpenStreamForWriting(const std::string& path, StreamRefusal* why) {
   return fd;
 }
 
+bool DosPrivateRescuePlace(const char* entry, DosPlace* out) {
+  std::string home;
+  if (const char* h = std::getenv("HOME"); h != nullptr && h[0] == '/') {
+    home = h;
+  } else if (const passwd* pw = getpwuid(geteuid()); pw != nullptr && pw->pw_dir != nullptr) {
+    home = pw->pw_dir;
+  }
+  if (home.empty()) return false;
+  std::string dir = (home == "/" ? "" : home) + "/.kalvex";
+  if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  struct stat st;
+  if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid()) return false;
+  size_t entryLen = std::strlen(entry);
+  if (dir.size() >= sizeof out->directory || entryLen == 0 || entryLen >= sizeof out->entry) return false;
+  std::memcpy(out->directory, dir.c_str(), dir.size() + 1);
+  std::memcpy(out->entry, entry, entryLen + 1);
+  return true;
+}
+
+void DosReserveDescriptor() {
+  if (reserveFd < 0) reserveFd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+}
+
 bool DosWriteNewFile(const DosPlace& place, const char* suffix, const uint8_t* bytes, size_t n,
                      std::string* written) {
   std::string base = DosPlacePath(place, suffix);
@@ -310,6 +337,12 @@ bool DosWriteNewFile(const DosPlace& place, const char* suffix, const uint8_t* b
   for (int k = 0; k < 1000; ++k) {
     std::string name = k == 0 ? base : base + "." + std::to_string(k);
     int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0 && (errno == EMFILE || errno == ENFILE) && reserveFd >= 0) {
+      // The descriptor kept for this moment makes room.
+      close(reserveFd);
+      reserveFd = -1;
+      fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    }
     if (fd < 0) {
       if (errno == EEXIST) continue;
       return false;

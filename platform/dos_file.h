@@ -45,6 +45,18 @@ enum class StreamRefusal { None, PlantedLink, NotAFile, CannotWrite };
 // and the reason.
 int OpenStreamForWriting(const std::string& path, StreamRefusal* why);
 
+// Keeps one descriptor in reserve for the rescue: a program that has used
+// up its descriptors (many Modbus clients under a low ulimit -n) can still
+// write its work away. DosWriteNewFile gives it up when an open finds no
+// descriptor left.
+void DosReserveDescriptor();
+
+// The user's own place for rescues that cannot go beside their file:
+// $HOME/.kalvex (the home from the password database when HOME is unset),
+// made with mode 700 when missing; refused when it is a link or not the
+// user's own directory. The entry's name is entry.
+bool DosPrivateRescuePlace(const char* entry, DosPlace* out);
+
 // A new file beside place named entry + suffix, or, when that name is taken
 // (by anything, a link included), entry + suffix + ".1", ".2", ...: an
 // existing entry is never written. The path used goes to *written.

@@ -45,6 +45,8 @@ bool mouseOn = false;
 bool outputDead = false;
 bool hangupRunning = false;
 void (*rescueRoutine)() = nullptr;
+char exitNote[1024] = "";
+int exitNoteCode = 0;
 bool atExitInstalled = false;
 
 RenderOptions renderOptions = {16, true};
@@ -265,6 +267,11 @@ void SessionInstallBreakFlag(volatile uint8_t* flag) { SignalsSetBreakFlag(flag)
 
 void SessionOnHangup(void (*rescue)()) { rescueRoutine = rescue; }
 
+void SessionSayAtExit(const char* text, int exitCode) {
+  std::snprintf(exitNote, sizeof exitNote, "%s", text);
+  exitNoteCode = exitCode;
+}
+
 // ---------------------------------------------------------------- for the input side
 
 bool SessionLive() { return active && !suspended; }
@@ -305,6 +312,10 @@ void SessionHangUp() {
     SignalsUninstall();
     active = false;
   }
+  if (exitNote[0] != 0) {
+    ssize_t ignored = write(STDERR_FILENO, exitNote, std::strlen(exitNote));
+    (void)ignored;
+  }
   // A signal other than a hang-up or a termination ends the program as it
   // would have without the rescue, so whoever sent it sees it.
   if (int sig = Signals.endSignal; sig != 0) {
@@ -315,7 +326,7 @@ void SessionHangUp() {
     sigprocmask(SIG_UNBLOCK, &one, nullptr);
     raise(sig);
   }
-  std::exit(0);
+  std::exit(exitNoteCode);
 }
 
 bool SessionHangingUp() { return hangupRunning; }

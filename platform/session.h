@@ -32,5 +32,11 @@ void SessionFlush(bool force);
 void SessionInstallBreakFlag(volatile uint8_t* flag);
 // Called once when the terminal goes away or the program is told to end
 // (hang-up, termination): the last chance to keep the user's work. The
-// program then ends with exit code 0 and the terminal restored.
+// program then ends with the terminal restored and the exit code the
+// rescue left (0 unless it said otherwise).
 void SessionOnHangup(void (*rescue)());
+// For the rescue: a line for standard error once the terminal is given back
+// (where the work went, or that it was lost; a text written while the
+// screen is still ours would vanish with it), and the exit code to end
+// with. The text is copied.
+void SessionSayAtExit(const char* text, int exitCode);

@@ -9,6 +9,7 @@
 #include "couplers/coupler_links.h"
 #include "modbus/modbus_options.h"
 #include "modbus/modbus_server.h"
+#include "platform/dos_file.h"
 #include "platform/safe_text.h"
 #include "platform/classroom.h"
 #include "platform/session.h"
@@ -79,6 +80,8 @@ int main(int argc, char** argv) {
   if (o.plant >= 0) ShownPlant = static_cast<uint8_t>(o.plant + 1);
   SessionOptions options;
   options.interruptIsBreak = true;
+  // A descriptor kept for the rescue, however many the program uses later.
+  DosReserveDescriptor();
   if (!SessionStart(options)) return 1;
   SessionOnHangup(Rescue);
   SetCommandLineArg(EditorFile(o));

@@ -3,6 +3,7 @@
 // a save after the open dialog moved to another directory.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -96,4 +97,44 @@ TEST(FileSafetyE2E, F2AfterTheDialogMovedSavesWhereTheProgramCameFrom) {
   EXPECT_TRUE(t.WaitUntil([&] { return t.At(1, 24).ch == ' '; }));
   t.Alt('e');
   ASSERT_TRUE(t.WaitExit());
+}
+
+// The rescue at a hang-up never fails silently: with every name beside the
+// file taken, the work goes to ~/.kalvex and the normal screen says where;
+// with no place at all, it says the work is lost and the exit code is 1.
+TEST(FileSafetyE2E, RescueSaysWhereItWentOrThatItFailed) {
+  struct Case {
+    bool homeUsable;
+    int exitCode;
+    const char* says;
+  } cases[] = {
+      {true, 0, "das Programm ist gerettet in "},
+      {false, 1, "das Programm konnte nicht gerettet werden"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    Terminal t;
+    t.WriteFile("M.KVX", "PE         \r\n");
+    t.WriteFile("M.KVX.save", "TAKEN\r\n");
+    for (int k = 1; k < 1000; ++k) t.WriteFile("M.KVX.save." + std::to_string(k), "TAKEN\r\n");
+    // HOME a file: no private place can be made there.
+    t.WriteFile("nohome", "");
+    harness::LaunchOptions o{.args = {"m"}};
+    if (!c.homeUsable) o.env = {{"HOME", t.PathOf("nohome")}};
+    t.Start("kalvex", o);
+    ASSERT_TRUE(t.WaitForText(2, 23, "   1: 1")) << t.Picture();
+    t.Type("X");
+    ASSERT_TRUE(t.WaitForText(1, 2, "XPE")) << t.Picture();
+    t.Signal(SIGHUP);
+    ASSERT_TRUE(t.WaitExit());
+    EXPECT_EQ(t.ExitCode(), c.exitCode);
+    EXPECT_FALSE(t.AltScreen());
+    EXPECT_NE(t.Find(c.says).first, -1) << t.Picture();
+    if (c.homeUsable) {
+      EXPECT_EQ(t.ReadFile(".kalvex/M.KVX.save"), "XPE        \r\n");
+      // The line may wrap on the screen; the output holds it whole.
+      EXPECT_NE(t.Output().find(t.PathOf(".kalvex/M.KVX.save") + "\r\n"), std::string::npos) << t.Picture();
+    }
+    EXPECT_EQ(t.ReadFile("M.KVX"), "PE         \r\n");
+  }
 }

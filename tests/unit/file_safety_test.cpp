@@ -3,11 +3,13 @@
 // file was (owner, group, mode, links), or cut the program silently.
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "files/program_file.h"
+#include "platform/dos_file.h"
 #include "shell/commands.h"
 #include "shell/recovery.h"
 #include "shell/save_dialogs.h"
@@ -265,6 +267,87 @@ TEST_F(FileSafety, RescueTakesAFreshName) {
   EXPECT_EQ(ReadFile("M.KVX.save"), "OLDER RESCUE\r\n");
   EXPECT_EQ(ReadFile("M.KVX.save.1"), "XPE        \r\n");
   EXPECT_EQ(ReadFile("M.KVX.save.2"), "XPE        \r\n");
+}
+
+// HOME pointed elsewhere for one test.
+class HomeAt {
+ public:
+  explicit HomeAt(const std::string& dir) {
+    if (const char* h = std::getenv("HOME")) old_ = h, had_ = true;
+    setenv("HOME", dir.c_str(), 1);
+  }
+  ~HomeAt() {
+    if (had_)
+      setenv("HOME", old_.c_str(), 1);
+    else
+      unsetenv("HOME");
+  }
+  HomeAt(const HomeAt&) = delete;
+  HomeAt& operator=(const HomeAt&) = delete;
+
+ private:
+  std::string old_;
+  bool had_ = false;
+};
+
+// Every name beside the file taken (another user may own them): the work
+// goes to the user's own ~/.kalvex instead of being lost, and where is
+// said. With no place at all, the rescue says it failed.
+TEST_F(FileSafety, RescueFallsBackToThePrivatePlaceAndNeverFailsSilently) {
+  WriteFile("M.KVX", "PE\r\n");
+  WriteFile("M.KVX.save", "TAKEN\r\n");
+  for (int k = 1; k < 1000; ++k) WriteFile("M.KVX.save." + std::to_string(k), "TAKEN\r\n");
+  std::filesystem::create_directories("home");
+  std::string home = std::filesystem::current_path().string() + "/home";
+  StartEditor("m");
+  Type("X");
+  RunKeys();
+  {
+    HomeAt at(home);
+    std::string where;
+    bool elsewhere = false;
+    ASSERT_TRUE(WriteRescueFile(EditorState.FileName, &where, &elsewhere));
+    EXPECT_TRUE(elsewhere);
+    EXPECT_EQ(where, home + "/.kalvex/M.KVX.save");
+    EXPECT_EQ(ReadFile("home/.kalvex/M.KVX.save"), "XPE        \r\n");
+    EXPECT_EQ(Stat("home/.kalvex").st_mode & 0777, 0700u);
+    EXPECT_EQ(ReadFile("M.KVX.save.999"), "TAKEN\r\n");
+  }
+  // The private place is no directory: nothing can be saved, and the
+  // rescue says so instead of claiming success.
+  WriteFile("nohome", "");
+  HomeAt at(std::filesystem::current_path().string() + "/nohome");
+  EXPECT_FALSE(WriteRecoveryFile());
+  // A link in the private place's stead is not followed.
+  std::filesystem::create_directories("elsewhere");
+  std::filesystem::create_directories("linkhome");
+  ASSERT_EQ(symlink("../elsewhere", "linkhome/.kalvex"), 0);
+  HomeAt link(std::filesystem::current_path().string() + "/linkhome");
+  EXPECT_FALSE(WriteRecoveryFile());
+  EXPECT_TRUE(std::filesystem::is_empty("elsewhere"));
+}
+
+// With every descriptor in use (eight Modbus clients under ulimit -n 14),
+// the descriptor kept in reserve lets the rescue write its file.
+TEST_F(FileSafety, RescueWritesWithNoDescriptorLeft) {
+  WriteFile("M.KVX", "PE\r\n");
+  StartEditor("m");
+  Type("X");
+  RunKeys();
+  pid_t pid = fork();
+  if (pid == 0) {
+    rlimit low{64, 64};
+    if (setrlimit(RLIMIT_NOFILE, &low) != 0) _exit(97);
+    DosReserveDescriptor();
+    while (open("/dev/null", O_RDONLY) >= 0) {
+    }
+    _exit(WriteRecoveryFile() ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadFile("M.KVX.save"), "XPE        \r\n");
 }
 }  // namespace
 
