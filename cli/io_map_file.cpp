@@ -7,50 +7,12 @@
 #include <vector>
 
 #include "cli/durations.h"
+#include "cli/tokens.h"
 #include "plants/plant.h"
 
 namespace {
 constexpr size_t MaxMapFileBytes = 1 << 20;
 constexpr size_t MaxNameLength = 16;
-
-bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-std::vector<std::string_view> Tokens(std::string_view line) {
-  std::vector<std::string_view> tokens;
-  size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && Blank(line[i])) ++i;
-    size_t start = i;
-    while (i < line.size() && !Blank(line[i])) ++i;
-    if (i > start) tokens.push_back(line.substr(start, i - start));
-  }
-  return tokens;
-}
-
-std::string Lower(std::string_view s) {
-  std::string r(s);
-  for (char& c : r)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return r;
-}
-
-// A piece of the file as a message quotes it: control bytes escaped, so
-// that a file cannot rewrite the terminal it is reported on.
-std::string Quoted(std::string_view token) {
-  std::string s = "'";
-  for (char c : token.substr(0, 60)) {
-    auto b = static_cast<unsigned char>(c);
-    if (b < 0x20 || b == 0x7F) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", b);
-      s += hex;
-    } else {
-      s += c;
-    }
-  }
-  if (token.size() > 60) s += "...";
-  return s + "'";
-}
 
 bool Number(std::string_view text, uint64_t max, uint64_t* value) { return ParseCount(text, max, value); }
 
@@ -78,20 +40,20 @@ bool ReadRange(std::string_view text, char* letter, int* from, int* to, std::str
   char l2 = 0;
   if (!element(text.substr(0, dash), letter, from) ||
       (dash != std::string_view::npos && !element(text.substr(dash + 1), &l2, to))) {
-    *error = "unbekannte Anweisung " + Quoted(text);
+    *error = "unbekannte Anweisung " + QuotedToken(text);
     return false;
   }
   if (dash == std::string_view::npos) *to = *from;
   else if (l2 != *letter) {
-    *error = "Bereich " + Quoted(text) + " mischt Eingänge und Ausgänge";
+    *error = "Bereich " + QuotedToken(text) + " mischt Eingänge und Ausgänge";
     return false;
   }
   if (*from < 1 || *from > IoCount || *to < 1 || *to > IoCount) {
-    *error = "Bereich " + Quoted(text) + ": " + (*letter == 'E' ? "Eingänge E1 bis E26" : "Ausgänge A1 bis A26");
+    *error = "Bereich " + QuotedToken(text) + ": " + (*letter == 'E' ? "Eingänge E1 bis E26" : "Ausgänge A1 bis A26");
     return false;
   }
   if (*to < *from) {
-    *error = "Bereich " + Quoted(text) + " läuft rückwärts";
+    *error = "Bereich " + QuotedToken(text) + " läuft rückwärts";
     return false;
   }
   return true;
@@ -143,20 +105,20 @@ struct Reader {
 
   int DeviceIndex(std::string_view name) const {
     for (int i = 0; i < map->deviceCount; ++i)
-      if (Lower(map->devices[i].name) == Lower(name)) return i;
+      if (LowerAscii(map->devices[i].name) == LowerAscii(name)) return i;
     return -1;
   }
 
   // device NAME tcp HOST:PORT unit N | device NAME rtu PATH BAUD FORM unit N
   bool Device(const std::vector<std::string_view>& t) {
     if (t.size() < 3) return Fail("device ohne Name und Art (so: device panel tcp 192.168.0.10:502 unit 1)");
-    if (!ValidName(t[1])) return Fail("Gerätename " + Quoted(t[1]) + ": 1 bis 16 Buchstaben, Ziffern, - und _");
-    if (DeviceIndex(t[1]) >= 0) return Fail("Gerät " + Quoted(t[1]) + " gibt es schon");
+    if (!ValidName(t[1])) return Fail("Gerätename " + QuotedToken(t[1]) + ": 1 bis 16 Buchstaben, Ziffern, - und _");
+    if (DeviceIndex(t[1]) >= 0) return Fail("Gerät " + QuotedToken(t[1]) + " gibt es schon");
     if (map->deviceCount == MaxIoDevices) return Fail("mehr als " + std::to_string(MaxIoDevices) + " Geräte");
     IoDevice d;
     d.name = std::string(t[1]);
     d.line = line;
-    std::string kind = Lower(t[2]);
+    std::string kind = LowerAscii(t[2]);
     size_t unitAt;
     if (kind == "tcp") {
       if (t.size() != 6) return Fail("so: device " + d.name + " tcp HOST:PORT unit N");
@@ -165,7 +127,7 @@ struct Reader {
       uint64_t port;
       if (colon == std::string_view::npos || colon == 0 || !Number(address.substr(colon + 1), 65535, &port) ||
           port == 0)
-        return Fail("Adresse " + Quoted(address) + ": so: HOST:PORT, zum Beispiel 192.168.0.10:502");
+        return Fail("Adresse " + QuotedToken(address) + ": so: HOST:PORT, zum Beispiel 192.168.0.10:502");
       d.link = IoLink::Tcp;
       d.host = std::string(address.substr(0, colon));
       d.port = static_cast<uint16_t>(port);
@@ -175,21 +137,21 @@ struct Reader {
       d.link = IoLink::Rtu;
       d.path = std::string(t[3]);
       uint64_t baud;
-      if (!Number(t[4], 1000000, &baud) || !KnownBaud(baud)) return Fail("Baudrate " + Quoted(t[4]) + " unbekannt");
+      if (!Number(t[4], 1000000, &baud) || !KnownBaud(baud)) return Fail("Baudrate " + QuotedToken(t[4]) + " unbekannt");
       d.baud = static_cast<int>(baud);
-      if (!ReadForm(t[5], &d)) return Fail("Zeichenformat " + Quoted(t[5]) + " unbekannt (so: 8N1, 8E1, 8O1, 8N2)");
+      if (!ReadForm(t[5], &d)) return Fail("Zeichenformat " + QuotedToken(t[5]) + " unbekannt (so: 8N1, 8E1, 8O1, 8N2)");
       std::string why;
-      if (!SerialPathUsable(d.path, &why)) return Fail(Quoted(t[3]) + " " + why);
+      if (!SerialPathUsable(d.path, &why)) return Fail(QuotedToken(t[3]) + " " + why);
       unitAt = 6;
     } else {
-      return Fail("Geräteart " + Quoted(t[2]) + " unbekannt: tcp oder rtu");
+      return Fail("Geräteart " + QuotedToken(t[2]) + " unbekannt: tcp oder rtu");
     }
     uint64_t unit;
     uint64_t maxUnit = d.link == IoLink::Tcp ? 255 : 247;
-    if (Lower(t[unitAt]) != "unit") return Fail("statt " + Quoted(t[unitAt]) + " erwartet: unit N");
+    if (LowerAscii(t[unitAt]) != "unit") return Fail("statt " + QuotedToken(t[unitAt]) + " erwartet: unit N");
     // Unit 0 is the broadcast of a serial line: nobody would answer.
     if (!Number(t[unitAt + 1], maxUnit, &unit) || (d.link == IoLink::Rtu && unit == 0))
-      return Fail("Einheit " + Quoted(t[unitAt + 1]) + ": " + (d.link == IoLink::Tcp ? "0 bis 255" : "1 bis 247"));
+      return Fail("Einheit " + QuotedToken(t[unitAt + 1]) + ": " + (d.link == IoLink::Tcp ? "0 bis 255" : "1 bis 247"));
     d.unit = static_cast<int>(unit);
     map->devices[map->deviceCount++] = d;
     return true;
@@ -213,23 +175,23 @@ struct Reader {
     if (!ReadRange(t[0], &letter, &from, &to, error)) return Fail(*error);
     if (t.size() != 4) return Fail("so: " + std::string(t[0]) + " GERÄT di|coil|reg ADRESSE");
     int device = DeviceIndex(t[1]);
-    if (device < 0) return Fail("Gerät " + Quoted(t[1]) + " unbekannt (zuerst mit device nennen)");
-    std::string table = Lower(t[2]);
+    if (device < 0) return Fail("Gerät " + QuotedToken(t[1]) + " unbekannt (zuerst mit device nennen)");
+    std::string table = LowerAscii(t[2]);
     IoTable kind;
     if (table == "di") kind = IoTable::DiscreteInputs;
     else if (table == "coil") kind = IoTable::Coils;
     else if (table == "reg") kind = IoTable::HoldingRegisters;
-    else return Fail("Tabelle " + Quoted(t[2]) + " unbekannt: di, coil oder reg");
+    else return Fail("Tabelle " + QuotedToken(t[2]) + " unbekannt: di, coil oder reg");
     if (letter == 'E' && kind == IoTable::HoldingRegisters)
       return Fail("Eingänge kommen aus di oder coil, nicht aus reg");
     if (letter == 'A' && kind == IoTable::DiscreteInputs)
       return Fail("Ausgänge gehen auf coil oder reg; di kann man nicht schreiben");
     uint64_t address;
-    if (!Number(t[3], 65535, &address)) return Fail("Adresse " + Quoted(t[3]) + ": 0 bis 65535");
+    if (!Number(t[3], 65535, &address)) return Fail("Adresse " + QuotedToken(t[3]) + ": 0 bis 65535");
     int count = to - from + 1;
     uint64_t last = kind == IoTable::HoldingRegisters ? address + static_cast<uint64_t>(count - 1) / 16
                                                       : address + static_cast<uint64_t>(count - 1);
-    if (last > 65535) return Fail("Bereich " + Quoted(t[0]) + " ab Adresse " + std::to_string(address) + " endet nach 65535");
+    if (last > 65535) return Fail("Bereich " + QuotedToken(t[0]) + " ab Adresse " + std::to_string(address) + " endet nach 65535");
     IoPoint* points = letter == 'E' ? map->input : map->output;
     for (int n = from; n <= to; ++n) {
       if (points[n].device >= 0)
@@ -255,14 +217,14 @@ struct Reader {
 
   bool Statement(std::string_view text) {
     size_t hash = text.find('#');
-    std::vector<std::string_view> t = Tokens(text.substr(0, hash));
+    std::vector<std::string_view> t = LineTokens(text.substr(0, hash));
     if (t.empty()) return true;
-    std::string word = Lower(t[0]);
+    std::string word = LowerAscii(t[0]);
     if (word == "device") return Device(t);
     if (word == "poll") return Span(t, &map->pollMicros, 1000, 10000000);
     if (word == "timeout") return Span(t, &map->timeoutMicros, 1000, 10000000);
     if (word == "on-error") {
-      std::string v = t.size() == 2 ? Lower(t[1]) : "";
+      std::string v = t.size() == 2 ? LowerAscii(t[1]) : "";
       if (v == "zero") map->onError = IoOnError::Zero;
       else if (v == "hold") map->onError = IoOnError::Hold;
       else return Fail("so: on-error zero oder on-error hold");

@@ -4,45 +4,15 @@
 
 #include "cli/durations.h"
 #include "cli/output.h"
+#include "cli/tokens.h"
 #include "plants/plant.h"
 
 namespace {
-// Lines come without their line ends, so only these separate tokens.
-bool Blank(char c) { return c == ' ' || c == '\t'; }
-
-std::vector<std::string_view> Tokens(std::string_view line) {
-  std::vector<std::string_view> tokens;
-  size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && Blank(line[i])) ++i;
-    size_t start = i;
-    while (i < line.size() && !Blank(line[i])) ++i;
-    if (i > start) tokens.push_back(line.substr(start, i - start));
-  }
-  return tokens;
-}
-
-std::string Lower(std::string_view s) {
-  std::string r(s);
-  for (char& c : r)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  return r;
-}
-
-// A token as a message quotes it: control characters shown as "?", and
-// no longer than a line of a terminal needs.
-std::string Quoted(std::string_view token) {
-  std::string s;
-  for (char c : token.substr(0, 40)) s += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
-  if (token.size() > 40) s += "...";
-  return "'" + s + "'";
-}
-
 // "E1=1", "Z3=12": one item of set or expect.
 bool ReadItem(std::string_view token, bool inputsOnly, ScenarioItem* item, std::string* error) {
   size_t eq = token.find('=');
   if (eq == std::string_view::npos) {
-    *error = Quoted(token) + " ohne Wert (so: E1=1)";
+    *error = QuotedToken(token) + " ohne Wert (so: E1=1)";
     return false;
   }
   if (!ParseOperandName(token.substr(0, eq), &item->operand, error)) return false;
@@ -54,7 +24,7 @@ bool ReadItem(std::string_view token, bool inputsOnly, ScenarioItem* item, std::
   uint64_t value;
   uint32_t max = OperandMaxValue(item->operand);
   if (!ParseCount(token.substr(eq + 1), max, &value)) {
-    *error = "Wert " + Quoted(token.substr(eq + 1)) + " für " + name +
+    *error = "Wert " + QuotedToken(token.substr(eq + 1)) + " für " + name +
              (max == 1 ? ": 0 oder 1" : ": 0 bis " + std::to_string(max));
     return false;
   }
@@ -84,22 +54,22 @@ bool ReadWait(const std::vector<std::string_view>& tokens, ScenarioStep* step, s
     return false;
   }
   if (tokens.size() > 3) {
-    *error = "wait mit zu vielen Angaben: " + Quoted(tokens[3]);
+    *error = "wait mit zu vielen Angaben: " + QuotedToken(tokens[3]);
     return false;
   }
-  std::string unit = tokens.size() == 3 ? Lower(tokens[2]) : std::string();
+  std::string unit = tokens.size() == 3 ? LowerAscii(tokens[2]) : std::string();
   if (unit == "scans" || unit == "scan") {
     step->kind = StepKind::WaitScans;
     if (!ParseCount(tokens[1], MaxWaitScans, &step->amount)) {
-      *error = "keine Anzahl von Zyklen: " + Quoted(tokens[1]) + " (0 bis " + std::to_string(MaxWaitScans) + ")";
+      *error = "keine Anzahl von Zyklen: " + QuotedToken(tokens[1]) + " (0 bis " + std::to_string(MaxWaitScans) + ")";
       return false;
     }
     return true;
   }
   step->kind = StepKind::WaitSpan;
   bool ok = tokens.size() == 3 ? ParseSpanParts(tokens[1], unit, &step->amount, error)
-                               : ParseSpan(Lower(tokens[1]), &step->amount, error);
-  if (!ok) *error = "wait " + Quoted(tokens.size() == 3 ? std::string(tokens[1]) + " " + unit : tokens[1]) +
+                               : ParseSpan(LowerAscii(tokens[1]), &step->amount, error);
+  if (!ok) *error = "wait " + QuotedToken(tokens.size() == 3 ? std::string(tokens[1]) + " " + unit : tokens[1]) +
                     ": " + *error;
   return ok;
 }
@@ -110,13 +80,13 @@ bool ReadUntil(const std::vector<std::string_view>& tokens, ScenarioStep* step, 
   step->amount = DefaultUntilMicros;
   size_t end = tokens.size();
   for (size_t i = 2; i < tokens.size(); ++i) {
-    if (Lower(tokens[i]) != "max") continue;
+    if (LowerAscii(tokens[i]) != "max") continue;
     end = i;
     bool ok = false;
     if (tokens.size() == i + 2)
-      ok = ParseSpan(Lower(tokens[i + 1]), &step->amount, error);
+      ok = ParseSpan(LowerAscii(tokens[i + 1]), &step->amount, error);
     else if (tokens.size() == i + 3)
-      ok = ParseSpanParts(tokens[i + 1], Lower(tokens[i + 2]), &step->amount, error);
+      ok = ParseSpanParts(tokens[i + 1], LowerAscii(tokens[i + 2]), &step->amount, error);
     else
       *error = "Zeit fehlt oder ist nicht eine";
     if (!ok) {
@@ -147,7 +117,7 @@ std::string PlantNames() {
 // the line was one of them (well formed or not).
 bool ReadSetting(const std::vector<std::string_view>& tokens, int number, Scenario* s, std::string* error,
                  bool* ok) {
-  std::string keyword = Lower(tokens[0]);
+  std::string keyword = LowerAscii(tokens[0]);
   *ok = false;
   if (keyword == "plant") {
     if (tokens.size() != 2) {
@@ -158,7 +128,7 @@ bool ReadSetting(const std::vector<std::string_view>& tokens, int number, Scenar
       std::string name(tokens[1]);
       s->plant = PlantByName(name.c_str());
       if (s->plant < 0)
-        *error = "keine Anlage " + Quoted(tokens[1]) + " (" + PlantNames() + ")";
+        *error = "keine Anlage " + QuotedToken(tokens[1]) + " (" + PlantNames() + ")";
       else
         s->plantLine = number;
     }
@@ -178,7 +148,7 @@ bool ReadSetting(const std::vector<std::string_view>& tokens, int number, Scenar
 }
 
 bool ReadStep(const std::vector<std::string_view>& tokens, ScenarioStep* step, std::string* error) {
-  std::string keyword = Lower(tokens[0]);
+  std::string keyword = LowerAscii(tokens[0]);
   if (keyword == "set") {
     step->kind = StepKind::Set;
     return ReadItems(tokens, true, step, error);
@@ -188,11 +158,11 @@ bool ReadStep(const std::vector<std::string_view>& tokens, ScenarioStep* step, s
     return ReadItems(tokens, false, step, error);
   }
   if (keyword == "wait") {
-    if (tokens.size() >= 2 && Lower(tokens[1]) == "until") return ReadUntil(tokens, step, error);
+    if (tokens.size() >= 2 && LowerAscii(tokens[1]) == "until") return ReadUntil(tokens, step, error);
     return ReadWait(tokens, step, error);
   }
   if (keyword == "hand") {
-    std::string how = tokens.size() == 2 ? Lower(tokens[1]) : std::string();
+    std::string how = tokens.size() == 2 ? LowerAscii(tokens[1]) : std::string();
     if (how != "on" && how != "off") {
       *error = "hand braucht on oder off (so: hand on)";
       return false;
@@ -201,7 +171,7 @@ bool ReadStep(const std::vector<std::string_view>& tokens, ScenarioStep* step, s
     step->on = how == "on";
     return true;
   }
-  *error = "unbekannter Schritt " + Quoted(tokens[0]) + " (set, wait, expect, hand, plant oder points)";
+  *error = "unbekannter Schritt " + QuotedToken(tokens[0]) + " (set, wait, expect, hand, plant oder points)";
   return false;
 }
 }  // namespace
@@ -220,8 +190,8 @@ Scenario ReadScenario(std::string_view bytes) {
     ++number;
     size_t hash = line.find('#');
     if (hash != std::string_view::npos) line = line.substr(0, hash);
-    if (Tokens(line).empty()) continue;
-    std::vector<std::string_view> tokens = Tokens(line);
+    if (LineTokens(line).empty()) continue;
+    std::vector<std::string_view> tokens = LineTokens(line);
     std::string error;
     bool ok = false;
     if (ReadSetting(tokens, number, &s, &error, &ok)) {

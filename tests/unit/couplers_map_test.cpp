@@ -98,7 +98,7 @@ TEST(IoMapFile, EveryFaultIsNamedWithItsLine) {
       {dev + "timeout 1s\n", "k.map: timeout 1 s: höchstens 999 ms"},
       {dev + "on-error keep\n", "k.map:2: so: on-error zero oder on-error hold"},
       // A file cannot write control bytes onto the terminal it is named on.
-      {"\x1b[2Jdevice a tcp 1.2.3.4:502 unit 1\n", "k.map:1: unbekannte Anweisung '\\x1B[2Jdevice'"},
+      {"\x1b[2Jdevice a tcp 1.2.3.4:502 unit 1\n", "k.map:1: unbekannte Anweisung '?[2Jdevice'"},
   };
   for (const Case& c : cases) {
     IoMap map;
