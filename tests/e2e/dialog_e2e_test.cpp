@@ -30,13 +30,15 @@ TEST(DialogE2E, OpenListsEntersADirectoryAndLoadsFromThere) {
 
   t.Press(Key::F3);
   ASSERT_TRUE(t.WaitForText(29, 5, Row("../"))) << t.Picture();
+  // The scroll bar's thumb comes after the list: the whole dialog is there.
+  ASSERT_TRUE(t.WaitForMatch(49, 9, {"■"}, {"r"}, {{'r', 64}})) << t.Picture();
   EXPECT_TRUE(t.Matches(29, 6, {Row("werk         <DIR>"), Row("ampel.kvx"), Row("MOTOR.KVX"),
                                 Row("")}));
   // The highlight covers "../" only, white on red; the cursor is hidden.
   EXPECT_TRUE(t.Matches(29, 5, {"../ "}, {"hhhy"}, {{'h', 79}, {'y', 30}})) << t.Picture();
   EXPECT_FALSE(t.CursorState().visible);
   EXPECT_TRUE(t.Matches(27, 4, {"┌─[■]"}, {"wwwgw"}, {{'w', 31}, {'g', 26}})) << t.Picture();
-  EXPECT_TRUE(t.Matches(49, 9, {"■"}, {"r"}, {{'r', 64}}));  // entry 1 of 4: 2.5 rounds to 3
+  // Entry 1 of 4: 2.5 rounds to 3 (the thumb waited for above).
 
   t.Press(Key::Down);
   ASSERT_TRUE(t.WaitForMatch(29, 6, {"werk         <DIR>"}, {"hhhhhhhhhhhhhhhhhh"},
