@@ -13,7 +13,9 @@
 #include <cstring>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/tty_foreground.h"
+#include "platform/state_pipe.h"
 #include "platform/wait_sources.h"
 
 namespace {
@@ -120,7 +122,9 @@ int ChildRun(const char* path, const char* const argv[]) {
       int status = 0;
       // A server's sockets are served while the child runs, so its clients
       // are answered meanwhile; the child is looked at between two polls.
-      if (PlatWaitSourcesWatched()) {
+      // The classroom server hears of the child (the help) as well.
+      if (PlatWaitSourcesWatched() || PlatStatePipeActive()) {
+        PlatStatePipeLook(PlatMonotonicMicros());
         pollfd fds[PlatWaitSourceMost];
         int n = PlatWaitSourcesFill(fds, PlatWaitSourceMost);
         int ready = poll(fds, static_cast<nfds_t>(n), PlatWaitSourcesPending() ? 0 : ReportPollMs);

@@ -12,6 +12,7 @@
 #include "platform/session.h"
 #include "platform/session_tty.h"
 #include "platform/signals.h"
+#include "platform/state_pipe.h"
 #include "platform/wait_sources.h"
 
 namespace {
@@ -61,11 +62,21 @@ bool ReadInput(int64_t timeoutMicros, bool waiting) {
   for (;;) {
     int extra = PlatWaitSourcesFill(fds + 2, PlatWaitSourceMost);
     int64_t left = timeoutMicros;
-    if (timeoutMicros > 0) {
-      uint64_t now = PlatMonotonicMicros();
-      left = now >= until ? 0 : static_cast<int64_t>(until - now);
-    }
+    uint64_t now = PlatMonotonicMicros();
+    if (timeoutMicros > 0) left = now >= until ? 0 : static_cast<int64_t>(until - now);
     if (PlatWaitSourcesPending()) left = 0;
+    // What the screen shows now goes to the classroom server; a change held
+    // back by the gap wakes this wait when it may be sent.
+    PlatStatePipeLook(now);
+    uint64_t lookDue = PlatStatePipeDue();
+    bool wakeForLook = false;
+    if (lookDue != 0) {
+      int64_t toLook = lookDue > now ? static_cast<int64_t>(lookDue - now) : 0;
+      if (left < 0 || toLook < left) {
+        left = toLook;
+        wakeForLook = true;
+      }
+    }
     timespec wait = {static_cast<time_t>(left / 1000000), static_cast<long>(left % 1000000) * 1000};
     fds[0].revents = fds[1].revents = 0;
     ready = ppoll(fds, static_cast<nfds_t>(2 + extra), left < 0 ? nullptr : &wait, nullptr);
@@ -74,6 +85,8 @@ bool ReadInput(int64_t timeoutMicros, bool waiting) {
     if (extra > 0 && (ready > (own ? 1 : 0) || PlatWaitSourcesPending()))
       served |= PlatWaitSourcesServe(fds + 2, extra);
     if (own || served) break;
+    // Woken only to send the state: the caller's wait goes on.
+    if (wakeForLook && ready == 0 && timeoutMicros != 0) continue;
     // Only a socket was served: wait on for what is left of the time.
     if (timeoutMicros == 0 || (timeoutMicros > 0 && PlatMonotonicMicros() >= until)) {
       ready = 0;

@@ -10,6 +10,7 @@
 #include "platform/cp437.h"
 #include "platform/session.h"
 #include "shell/commands.h"
+#include "shell/session_state.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 
@@ -86,7 +87,9 @@ void RunHelp() {
       ChildCanStart(std::strcat(ProgramPath, name))) {
     const char* argv[] = {ProgramPath, token, nullptr};
     SessionSuspend();
+    SessionState.inHelp = true;
     ChildRun(ProgramPath, argv);
+    SessionState.inHelp = false;
     SessionResume();
   }
   ScrRestore(SaveSlotChild);

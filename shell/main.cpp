@@ -13,11 +13,13 @@
 #include "platform/safe_text.h"
 #include "platform/classroom.h"
 #include "platform/session.h"
+#include "platform/state_pipe.h"
 #include "runtime/plant_run.h"
 #include "serve/serve_options.h"
 #include "serve/server.h"
 #include "shell/commands.h"
 #include "shell/main_program.h"
+#include "shell/session_state.h"
 #include "shell/recovery.h"
 
 namespace {
@@ -40,6 +42,9 @@ bool ReadCouplerMap(const CliOptions& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The descriptor for the classroom server is taken (and its variable
+  // cleared) before anything could hand it on to a child program.
+  PlatStatePipeFromEnvironment();
   // A session the classroom server started is confined from its first step.
   if (!ClassroomFromEnvironment()) {
     std::fprintf(stderr, "kalvex: %s ist kein gültiger Name eines Schülers\n", ClassroomVariable);
@@ -85,6 +90,7 @@ int main(int argc, char** argv) {
   if (!SessionStart(options)) return 1;
   SessionOnHangup(Rescue);
   SetCommandLineArg(EditorFile(o));
+  SessionStateStart();
   Startup();
   // A file that could not be loaded leaves the editor as "kalvex FILE"
   // leaves it, with nothing to run.

@@ -9,6 +9,7 @@
 #include "shell/diagram_window.h"
 #include "shell/editor.h"
 #include "shell/main_program.h"
+#include "shell/session_state.h"
 #include "ui/input.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
@@ -238,6 +239,7 @@ bool MainLoopPass() {
   MousePollBytes(&MouseX, &MouseY, &MouseL, &MouseR);
   bool busy = MouseChanged();
   if (BreakRequest == 1) {
+    SessionHandling handling;
     if (MenuOpen == 0) SkipRestore = 1;
     BreakRequest = 0;
     ExitPath();
@@ -245,7 +247,10 @@ bool MainLoopPass() {
   }
   EditorClick();
   DiagramWindowTrackCursor();
-  if (FileMenuMouseTests()) return true;
+  {
+    SessionHandling handling;
+    if (FileMenuMouseTests()) return true;
+  }
   if (!InMenuArea()) {
     PressedItem = 0;
     if (!OnTitle() && MouseL == 1) {
@@ -254,11 +259,15 @@ bool MainLoopPass() {
     }
   }
   if (MouseY == 0 && MouseL == 1 && MouseWasDown == 0) DiagramWindowClose();
-  TitleClicks();
+  {
+    SessionHandling handling;
+    TitleClicks();
+  }
   PlaceCursor();
   RefreshLineColumn();
   if (KbdPressed()) {
     Key k = KbdTake();
+    SessionHandling handling;
     if (k.Extended()) {
       ExtendedKey(k.scan);
       if (k.scan != ScanF10) DiagramWindowFollow();

@@ -4,6 +4,7 @@
 #include "runscreen/run_loop.h"
 #include "shell/commands.h"
 #include "shell/main_program.h"
+#include "shell/session_state.h"
 #include "ui/input.h"
 #include "ui/screen.h"
 
@@ -21,7 +22,14 @@ void RunProgram() {
   CheckError = 0;
   ScrSave(SaveSlotBase);
   CheckProgram();
-  if (CheckError == 0) RunSimulator();
+  SessionState.checked = true;
+  SessionState.checkCode = CheckError != 0 ? ErrorBox.code : 0;
+  SessionState.checkLine = CheckError != 0 ? ErrorBox.line : 0;
+  if (CheckError == 0) {
+    SessionState.inRun = true;
+    RunSimulator();
+    SessionState.inRun = false;
+  }
   MouseHide();
   ScrRestore(SaveSlotBase);
   EditorState.CurCol = column;
