@@ -106,7 +106,7 @@ bool PupilFolder(const std::string& classDir, const std::string& name, const std
   return true;
 }
 
-pid_t PupilStart(const PupilLaunch& launch, int* master, std::string* error) {
+pid_t PupilStart(const PupilLaunch& launch, int* master, int* state, std::string* error) {
   struct winsize size {};
   size.ws_col = 80;
   size.ws_row = 25;
@@ -115,13 +115,22 @@ pid_t PupilStart(const PupilLaunch& launch, int* master, std::string* error) {
   // async-signal-safe calls.
   std::string home = "HOME=" + launch.folder;
   std::string pupil = std::string(ClassroomVariable) + "=" + launch.name;
+  std::string stateFd = std::string(SessionStateVariable) + "=" + std::to_string(SessionStateFd);
   const char* env[] = {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
-                       "PATH=/usr/local/bin:/usr/bin:/bin", home.c_str(), pupil.c_str(), nullptr};
+                       "PATH=/usr/local/bin:/usr/bin:/bin", home.c_str(), pupil.c_str(), stateFd.c_str(),
+                       nullptr};
   const char* argv[] = {"kalvex", nullptr};
+  int pipeFds[2];
+  if (pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
+    *error = std::string("pipe: ") + std::strerror(errno);
+    return 0;
+  }
   int fd = -1;
   pid_t pid = forkpty(&fd, nullptr, nullptr, &size);
   if (pid < 0) {
     *error = std::string("forkpty: ") + std::strerror(errno);
+    close(pipeFds[0]);
+    close(pipeFds[1]);
     return 0;
   }
   if (pid == 0) {
@@ -139,16 +148,35 @@ pid_t PupilStart(const PupilLaunch& launch, int* master, std::string* error) {
     Limit(RLIMIT_NOFILE, 64);
     Limit(RLIMIT_FSIZE, rlim_t{16} << 20);
     Limit(RLIMIT_CORE, 0);
-    // Nothing of the server (its sockets, the other pupils' terminals)
-    // reaches the session.
-    close_range(3, ~0U, 0);
+    // The state pipe's writing end, blocking as a pipe a program writes
+    // to is; nothing else of the server (its sockets, the other pupils'
+    // terminals) reaches the session.
+    if (dup2(pipeFds[1], SessionStateFd) != SessionStateFd) _exit(126);
+    fcntl(SessionStateFd, F_SETFL, 0);
+    close_range(SessionStateFd + 1, ~0U, 0);
     execve(launch.program.c_str(), const_cast<char* const*>(argv), const_cast<char* const*>(env));
     _exit(127);
   }
+  close(pipeFds[1]);
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
   fcntl(fd, F_SETFD, FD_CLOEXEC);
   *master = fd;
+  *state = pipeFds[0];
   return pid;
+}
+
+void SessionStateLines(std::string* buffer, std::string* last, bool* skipping, size_t max) {
+  size_t start = 0;
+  for (size_t nl; (nl = buffer->find('\n', start)) != std::string::npos; start = nl + 1) {
+    if (!*skipping && nl - start <= max) *last = buffer->substr(start, nl - start);
+    *skipping = false;
+  }
+  buffer->erase(0, start);
+  // A line too long to keep is dropped as it comes, up to its end.
+  if (buffer->size() > max) {
+    buffer->clear();
+    *skipping = true;
+  }
 }
 
 void PupilHangUp(pid_t pid) {

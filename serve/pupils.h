@@ -34,6 +34,11 @@ struct PupilSession {
   int64_t hungUpAt = 0;      // when the session was told to end (SIGHUP)
   bool ended = false;        // the kalvex ended; the page is still to be told
   std::string endText;       // what the page says about it
+  lws* statePipe = nullptr;  // the session's state pipe in the server's loop
+  int stateFd = -1;
+  std::string stateBuffer;   // the start of a state line still coming
+  bool stateSkipping = false;
+  std::string state;         // the last whole line the session reported
 };
 
 struct PupilTable {

@@ -37,6 +37,7 @@ constexpr size_t KeyBacklogMax = 64 << 10;
 constexpr size_t ControlMax = 512;
 constexpr size_t BodyMax = (1 << 20) + 4096;
 constexpr int64_t SweepMs = 250;
+constexpr size_t StateLineMax = 4096;
 constexpr int64_t HangUpGraceMs = 5000;
 
 volatile sig_atomic_t stopRequested = 0;
@@ -441,6 +442,43 @@ int RowOfPty(lws* wsi) {
   return row >= 0 && row < PupilSlots && Pupils.row[row].pty == wsi ? row : -1;
 }
 
+int RowOfState(lws* wsi) {
+  auto v = reinterpret_cast<intptr_t>(lws_get_opaque_user_data(wsi));
+  int row = static_cast<int>(v) - 1;
+  return row >= 0 && row < PupilSlots && Pupils.row[row].statePipe == wsi ? row : -1;
+}
+
+// What a session reports of its state: its lines, the last one kept for
+// the teacher's overview.
+int OnState(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t len) {
+  switch (reason) {
+    case LWS_CALLBACK_RAW_RX_FILE: {
+      int row = RowOfState(wsi);
+      if (row < 0) return -1;
+      PupilSession& p = Pupils.row[row];
+      char buf[4096];
+      ssize_t k = read(p.stateFd, buf, sizeof buf);
+      if (k > 0) {
+        p.stateBuffer.append(buf, static_cast<size_t>(k));
+        SessionStateLines(&p.stateBuffer, &p.state, &p.stateSkipping, StateLineMax);
+        return 0;
+      }
+      if (k < 0 && (errno == EAGAIN || errno == EINTR)) return 0;
+      return -1;
+    }
+    case LWS_CALLBACK_RAW_CLOSE_FILE: {
+      int row = RowOfState(wsi);
+      if (row >= 0) {
+        Pupils.row[row].statePipe = nullptr;
+        Pupils.row[row].stateFd = -1;
+      }
+      return 0;
+    }
+    default: break;
+  }
+  return lws_callback_http_dummy(wsi, reason, user, in, len);
+}
+
 int OnPty(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t len) {
   switch (reason) {
     case LWS_CALLBACK_RAW_RX_FILE: {
@@ -473,6 +511,7 @@ int OnPty(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t le
 const lws_protocols Protocols[] = {
     {"kx-page", OnPage, sizeof(Connection), 4096, 0, nullptr, 0},
     {"kx-pty", OnPty, 0, 0, 0, nullptr, 0},
+    {"kx-state", OnState, 0, 0, 0, nullptr, 0},
     {nullptr, nullptr, 0, 0, 0, nullptr, 0},
 };
 
@@ -585,8 +624,8 @@ std::string ShownHost() {
 bool PupilSessionStart(int row, std::string* error) {
   PupilSession& p = Pupils.row[row];
   PupilLaunch launch{Server.program, p.folder, p.name};
-  int master = -1;
-  pid_t pid = PupilStart(launch, &master, error);
+  int master = -1, state = -1;
+  pid_t pid = PupilStart(launch, &master, &state, error);
   if (pid == 0) return false;
   lws_sock_file_fd_type fd;
   fd.filefd = master;
@@ -601,11 +640,25 @@ bool PupilSessionStart(int row, std::string* error) {
   if (!p.pty) {
     kill(pid, SIGKILL);
     close(master);
+    close(state);
     p.master = -1;
     *error = "Terminal nicht angenommen";
     return false;
   }
   lws_set_opaque_user_data(p.pty, reinterpret_cast<void*>(static_cast<intptr_t>(row + 1)));
+  // A session that ends closes its end of the state pipe too; the loop
+  // then closes this one.
+  if (p.statePipe) lws_set_timeout(p.statePipe, PENDING_TIMEOUT_KILLED_BY_PARENT, LWS_TO_KILL_ASYNC);
+  lws_sock_file_fd_type sfd;
+  sfd.filefd = state;
+  p.stateFd = state;
+  p.stateBuffer.clear();
+  p.stateSkipping = false;
+  p.statePipe = lws_adopt_descriptor_vhost(Server.vhost, LWS_ADOPT_RAW_FILE_DESC, sfd, "kx-state", nullptr);
+  if (p.statePipe)
+    lws_set_opaque_user_data(p.statePipe, reinterpret_cast<void*>(static_cast<intptr_t>(row + 1)));
+  else
+    close(state);
   Log("Sitzung von " + p.name + " gestartet (Prozess " + std::to_string(pid) + ")");
   return true;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "serve/names.h"
+#include "serve/pupil_process.h"
 #include "serve/screen_copy.h"
 #include "serve/secrets.h"
 #include "serve/serve_options.h"
@@ -145,5 +146,33 @@ TEST(ServeScreenCopy, TheReplayDrawsEveryCellAsTheSessionDid) {
     EXPECT_EQ(session.altScreen, page.altScreen);
     ScreenCopyClose(&session);
     ScreenCopyClose(&page);
+  }
+}
+
+// A session's state reports, however the pipe cuts them: whole lines only,
+// the last one kept, an overlong one dropped to its end.
+TEST(ServeStateLines, WholeLinesOnlyAndNothingOverlong) {
+  struct Case {
+    std::vector<std::string> chunks;
+    std::string last, left;
+  };
+  const Case cases[] = {
+      {{"{\"a\":1}\n"}, "{\"a\":1}", ""},
+      {{"{\"a\"", ":1}\n{\"b\""}, "{\"a\":1}", "{\"b\""},
+      {{"x\ny\nz\n"}, "z", ""},
+      {{"kurz\n", std::string(20, 'L'), std::string(20, 'L'), "\nneu"}, "kurz", "neu"},
+      {{"kurz\n", std::string(40, 'L') + "\n"}, "kurz", ""},
+      {{"genau16zeichen!!\n"}, "genau16zeichen!!", ""},
+  };
+  for (const Case& c : cases) {
+    std::string buffer, last;
+    bool skipping = false;
+    for (const std::string& chunk : c.chunks) {
+      buffer += chunk;
+      SessionStateLines(&buffer, &last, &skipping, 16);
+      EXPECT_LE(buffer.size(), 16u);
+    }
+    EXPECT_EQ(last, c.last);
+    EXPECT_EQ(buffer, c.left);
   }
 }
