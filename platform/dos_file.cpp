@@ -1,5 +1,6 @@
 #include "platform/dos_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/resource.h>
@@ -8,6 +9,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -150,6 +152,30 @@ bool WithinSizeLimit(size_t n) {
   return getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY || n <= limit.rlim_cur;
 }
 
+// A save killed between making its temporary file and the rename leaves
+// ".NAME.XXXXXX" behind. Those of ours (our own, an ordinary file with no
+// other name, untouched for a while so that no save under way loses its
+// file) go before a new one is made.
+constexpr time_t StaleTempSeconds = 60;
+
+void RemoveStaleTemps(const std::string& dir, const std::string& base) {
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return;
+  std::string prefix = "." + base + ".";
+  time_t now = time(nullptr);
+  while (dirent* e = readdir(d)) {
+    std::string name = e->d_name;
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+    std::string path = (dir == "/" ? "/" : dir + "/") + name;
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid() || st.st_nlink != 1 ||
+        now - st.st_mtime < StaleTempSeconds)
+      continue;
+    unlink(path.c_str());
+  }
+  closedir(d);
+}
+
 enum class Replaced { Done, Failed, NotThisWay };
 
 // The new content in a temporary file renamed over target. NotThisWay when
@@ -158,6 +184,7 @@ enum class Replaced { Done, Failed, NotThisWay };
 Replaced ReplaceByRename(const std::string& target, const struct stat* old, const uint8_t* bytes,
                          size_t n) {
   std::string dir = DirOf(target);
+  RemoveStaleTemps(dir, BaseOf(target));
   std::string temp = (dir == "/" ? "/" : dir + "/") + "." + BaseOf(target) + ".XXXXXX";
   int fd = mkstemp(temp.data());
   if (fd < 0) return Replaced::NotThisWay;
@@ -207,13 +234,38 @@ bool RewriteInPlace(const std::string& target, const struct stat& old, const uin
       close(rfd);
     }
   }
+  // Killed in the middle of the rewrite (SIGKILL, a power cut), the file
+  // holds part new, part old content: the old content goes to the disk
+  // first, in a file of its own beside it (NAME.vorher), or in the user's
+  // own place when the directory takes no new file, and goes again once
+  // the rewrite is complete.
+  std::string backup;
+  if (undo) {
+    DosPlace place;
+    std::string dir = DirOf(target), base = BaseOf(target);
+    if (dir.size() < sizeof place.directory && base.size() < sizeof place.entry) {
+      std::memcpy(place.directory, dir.c_str(), dir.size() + 1);
+      std::memcpy(place.entry, base.c_str(), base.size() + 1);
+      if (!DosWriteNewFile(place, ".vorher", before.data(), before.size(), &backup) &&
+          (!DosPrivateRescuePlace(base.c_str(), &place) ||
+           !DosWriteNewFile(place, ".vorher", before.data(), before.size(), &backup)))
+        backup.clear();
+    }
+  }
   bool ok = WriteAllAt(fd, bytes, n, 0) && fsync(fd) == 0 && ftruncate(fd, static_cast<off_t>(n)) == 0 &&
             fsync(fd) == 0;
+  bool restored = false;
   if (!ok && undo) {
-    WriteAllAt(fd, before.data(), before.size(), 0);
-    if (ftruncate(fd, static_cast<off_t>(before.size())) == 0) fsync(fd);
+    restored = WriteAllAt(fd, before.data(), before.size(), 0) &&
+               ftruncate(fd, static_cast<off_t>(before.size())) == 0 && fsync(fd) == 0;
   }
   if (close(fd) != 0) ok = false;
+  // The file holds a whole content again (the new one, or the old one put
+  // back): the copy has done its work.
+  if (!backup.empty() && (ok || restored)) {
+    unlink(backup.c_str());
+    SyncDirectory(DirOf(backup));
+  }
   return ok;
 }
 }  // namespace

@@ -4,9 +4,15 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/resource.h>
+#include <sys/time.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
 
 #include "files/program_file.h"
 #include "platform/dos_file.h"
@@ -325,6 +331,69 @@ TEST_F(FileSafety, RescueFallsBackToThePrivatePlaceAndNeverFailsSilently) {
   HomeAt link(std::filesystem::current_path().string() + "/linkhome");
   EXPECT_FALSE(WriteRecoveryFile());
   EXPECT_TRUE(std::filesystem::is_empty("elsewhere"));
+}
+
+// A save killed on the rename path leaves its temporary file; the next
+// save removes such files of ours once they are a while old, and leaves
+// a fresh one (a save under way) and every other name alone.
+TEST_F(FileSafety, StaleTemporaryFilesOfOurSavesGo) {
+  WriteFile("A.KVX", "PE\r\n");
+  WriteFile(".A.KVX.Xy12ab", "HALF");
+  WriteFile(".A.KVX.fresh1", "HALF");
+  WriteFile(".A.KVX.longer7", "OTHER");
+  WriteFile(".B.KVX.Xy12ab", "OTHER");
+  timeval old[2] = {{time(nullptr) - 600, 0}, {time(nullptr) - 600, 0}};
+  ASSERT_EQ(utimes(".A.KVX.Xy12ab", old), 0);
+  ASSERT_EQ(utimes(".A.KVX.longer7", old), 0);
+  ASSERT_EQ(utimes(".B.KVX.Xy12ab", old), 0);
+  SetLine(1, "NEW");
+  EXPECT_TRUE(SaveProgramFile(Name("A.KVX")));
+  EXPECT_FALSE(std::filesystem::exists(".A.KVX.Xy12ab"));
+  EXPECT_TRUE(std::filesystem::exists(".A.KVX.fresh1"));
+  EXPECT_TRUE(std::filesystem::exists(".A.KVX.longer7"));
+  EXPECT_TRUE(std::filesystem::exists(".B.KVX.Xy12ab"));
+  EXPECT_EQ(ReadFile("A.KVX"), "NEW        \r\n");
+}
+
+// A file with two names is rewritten in place. Killed at any moment of the
+// rewrite, the old content is still there: in the file, or in NAME.vorher
+// beside it until the rewrite is complete; a finished save leaves no copy.
+TEST_F(FileSafety, AKilledRewriteInPlaceKeepsTheOldContentRecoverable) {
+  std::string oldBytes, newBytes;
+  for (int i = 0; i < 4000; ++i) oldBytes += "OLD LINE   \r\n";
+  for (int i = 0; i < 1000; ++i) newBytes += "NEW        \r\n";
+  WriteFile("A.KVX", oldBytes);
+  ASSERT_EQ(link("A.KVX", "B.KVX"), 0);
+  DosPlace place;
+  ASSERT_TRUE(DosFindPlace(reinterpret_cast<const uint8_t*>("A.KVX"), 5, &place));
+  uint32_t seed = 29;
+  int broken = 0, midway = 0;
+  for (int round = 0; round < 60; ++round) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      bool ok = DosWriteFile(place, reinterpret_cast<const uint8_t*>(newBytes.data()), newBytes.size());
+      _exit(ok ? 0 : 1);
+    }
+    seed = seed * 1103515245u + 12345u;
+    usleep((seed >> 16) % 3000);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    std::string now = ReadFile("A.KVX");
+    bool whole = now == oldBytes || now == newBytes;
+    bool kept = std::filesystem::exists("A.KVX.vorher") && ReadFile("A.KVX.vorher") == oldBytes;
+    if (!whole) ++midway;
+    if (!whole && !kept) ++broken;
+    // Back to the start: the old content through the same inode.
+    std::ofstream(std::string("A.KVX"), std::ios::binary | std::ios::trunc) << oldBytes;
+    for (auto& e : std::filesystem::directory_iterator(".")) {
+      if (e.path().filename().string().rfind("A.KVX.vorher", 0) == 0) std::filesystem::remove(e.path());
+    }
+  }
+  EXPECT_EQ(broken, 0) << midway << " kills came in the middle of the rewrite";
+  // Uninterrupted, the rewrite leaves the new content in both names and no copy.
+  EXPECT_TRUE(DosWriteFile(place, reinterpret_cast<const uint8_t*>(newBytes.data()), newBytes.size()));
+  EXPECT_EQ(ReadFile("B.KVX"), newBytes);
+  EXPECT_FALSE(std::filesystem::exists("A.KVX.vorher"));
 }
 
 // With every descriptor in use (eight Modbus clients under ulimit -n 14),
