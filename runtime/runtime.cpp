@@ -89,7 +89,14 @@ int RuntimeRun(int maxSteps) {
     if (LineCounter == 0) BeforeScan();
     int together = Together(LineCounter + 1, maxSteps - done);
     if (together > 0) {
-      done += RunSteps(together);
+      // One step alone is the plain step: a front end that steps one at a
+      // time (a test, a benchmark) pays no batch's set-up for it.
+      if (together == 1) {
+        StepLine();
+        ++done;
+      } else {
+        done += RunSteps(together);
+      }
       cycle.scanEnded = LineCounter == 0;
     } else {
       AfterExchange();
@@ -112,8 +119,6 @@ int RuntimeRun(int maxSteps) {
 }
 
 bool RuntimeScanEnded() { return cycle.scanEnded; }
-
-bool RuntimeHeld() { return ExecutionHeld(); }
 
 void RuntimePollPoint(uint64_t nowMicros) {
   for (int i = 0; i < AttachmentCount; ++i)

@@ -15,6 +15,8 @@
 #pragma once
 #include <cstdint>
 
+#include "runtime/stepping.h"
+
 // A run from the start: the engine's reset and decoding, running (no pause,
 // no force, no notes), the clock's holds forgotten, every attachment begun.
 // With holdPort (the run screen) the run claims the parallel port until
@@ -30,7 +32,7 @@ int RuntimeRun(int maxSteps);
 // The last RuntimeRun ended with the end of a scan (the next step is line 1).
 bool RuntimeScanEnded();
 // No line runs until a command resumes or steps the run.
-bool RuntimeHeld();
+inline bool RuntimeHeld() { return ExecutionHeld(); }
 // The front end's poll point at its moment now: the attachments served
 // between steps (a Modbus client).
 void RuntimePollPoint(uint64_t nowMicros);
