@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/classroom.h"
+#include "platform/state_pipe.h"
 #include "serve/names.h"
 
 namespace {
@@ -115,7 +116,7 @@ pid_t PupilStart(const PupilLaunch& launch, int* master, int* state, std::string
   // async-signal-safe calls.
   std::string home = "HOME=" + launch.folder;
   std::string pupil = std::string(ClassroomVariable) + "=" + launch.name;
-  std::string stateFd = std::string(SessionStateVariable) + "=" + std::to_string(SessionStateFd);
+  std::string stateFd = std::string(StatePipeVariable) + "=" + std::to_string(SessionStateFd);
   const char* env[] = {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
                        "PATH=/usr/local/bin:/usr/bin:/bin", home.c_str(), pupil.c_str(), stateFd.c_str(),
                        nullptr};

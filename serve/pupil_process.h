@@ -16,11 +16,10 @@ struct PupilLaunch {
   std::string folder;
   std::string name;
 };
-// The descriptor a session may report its state on, named to it in
-// KALVEX_STATE_FD; only the server opens it, so a kalvex started any
-// other way has none.
+// The descriptor a session reports its state on, named to it in
+// KALVEX_STATE_FD (platform/state_pipe.h); only the server opens it, so a
+// kalvex started any other way has none.
 inline constexpr int SessionStateFd = 3;
-inline constexpr const char* SessionStateVariable = "KALVEX_STATE_FD";
 
 // Starts kalvex for the pupil on a new 80 x 25 pseudo-terminal: in the
 // folder, confined to it, with a small environment of its own and the
