@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/signals.h"
 #include "platform/tty_foreground.h"
 #include "platform/state_pipe.h"
 #include "platform/wait_sources.h"
@@ -57,6 +58,29 @@ void FollowStop(pid_t pid, int tty, pid_t ownGroup) {
   }
   TtySetForeground(tty, pid);
   kill(-pid, SIGCONT);
+}
+// How long a child told to end gets before it is killed.
+constexpr int ChildEndGraceMs = 2000;
+
+// A hang-up or a termination while the child runs is acted on at once, not
+// when the child happens to end: the child (its whole group) is told to end
+// first, killed if it does not, and the caller then rescues the work. True
+// when the child is gone for that reason.
+bool EndChildAtHangup(pid_t pid) {
+  if (!Signals.hangup) return false;
+  kill(-pid, SIGTERM);
+  kill(-pid, SIGCONT);  // a stopped child cannot end
+  uint64_t until = PlatMonotonicMicros() + static_cast<uint64_t>(ChildEndGraceMs) * 1000;
+  int status = 0;
+  while (PlatMonotonicMicros() < until) {
+    pid_t w = waitpid(pid, &status, WNOHANG);
+    if (w == pid || (w < 0 && errno != EINTR)) return true;
+    poll(nullptr, 0, 10);
+  }
+  kill(-pid, SIGKILL);
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return true;
 }
 }  // namespace
 
@@ -132,13 +156,19 @@ int ChildRun(const char* path, const char* const argv[]) {
           for (int i = 0; i < n; ++i) fds[i].revents = 0;
         if (ready > 0 || PlatWaitSourcesPending()) PlatWaitSourcesServe(fds, n);
         pid_t w = waitpid(pid, &status, WNOHANG | WUNTRACED);
+        if (EndChildAtHangup(pid)) break;
         if (w == 0 || (w < 0 && errno == EINTR)) continue;
         if (w < 0 || !WIFSTOPPED(status)) break;
         FollowStop(pid, tty, ownGroup);
         continue;
       }
-      pid_t w = waitpid(pid, &status, WUNTRACED);
-      if (w < 0 && errno == EINTR) continue;
+      // The handlers restart an interrupted wait, so the child is waited for
+      // between looks at the signal pipe, which a hang-up wakes.
+      pollfd wake = {SignalsWakeFd(), POLLIN, 0};
+      if (poll(&wake, 1, ReportPollMs) > 0) SignalsDrainWake();  // the notes themselves stay
+      if (EndChildAtHangup(pid)) break;
+      pid_t w = waitpid(pid, &status, WNOHANG | WUNTRACED);
+      if (w == 0 || (w < 0 && errno == EINTR)) continue;
       if (w < 0 || !WIFSTOPPED(status)) break;
       FollowStop(pid, tty, ownGroup);
     }

@@ -2,6 +2,7 @@
 // token and the editor comes back intact; a program of the same name in the
 // current directory or on the PATH never runs.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -85,3 +86,25 @@ TEST(HelpLaunch, NoHelpViewerBesideTheProgramIsNotReported) {
   EXPECT_EQ(t.ExitCode(), 0);
 }
 }  // namespace
+
+// A termination or hang-up while the help viewer runs is acted on at once:
+// the viewer is ended first, then the work rescued, not only once the user
+// leaves the viewer (who may be gone with the terminal).
+TEST(HelpLaunch, AnEndingSignalWhileTheHelpRunsEndsItAndRescuesTheWork) {
+  for (int sig : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    Terminal t;
+    t.WriteFile("motor.kvx", "PE         \r\n");
+    t.Start("kalvex", {.args = {"motor"}});
+    ASSERT_TRUE(t.WaitForText(1, 2, "PE"));
+    t.Type("X");
+    ASSERT_TRUE(t.WaitForText(1, 2, "XPE"));
+    t.Alt('h');
+    ASSERT_TRUE(t.WaitForTextAnywhere("Hilfe Menü")) << t.Picture();
+    t.Signal(sig);
+    ASSERT_TRUE(t.WaitExit()) << t.Picture();
+    EXPECT_EQ(t.ExitCode(), 0);
+    EXPECT_EQ(t.ReadFile("motor.kvx.save"), "XPE        \r\n");
+    EXPECT_EQ(t.ReadFile("motor.kvx"), "PE         \r\n");
+  }
+}
