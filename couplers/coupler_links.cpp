@@ -1,6 +1,8 @@
 #include "couplers/coupler_links.h"
 
 #include <modbus.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -11,6 +13,8 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "platform/wait_sources.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -52,6 +56,25 @@ IoMap Map;
 bool Configured = false;
 Link Links[MaxIoDevices];
 std::atomic<uint32_t> Changes{0};
+// Written by a device's thread whenever its inputs or its state change, and
+// watched by every wait of the run: a run that sleeps until something
+// happens wakes for a switch on a device as it does for a key.
+int WakeFd = -1;
+
+void Changed() {
+  ++Changes;
+  if (WakeFd >= 0) {
+    uint64_t one = 1;
+    // A full counter is a wake-up already waiting.
+    [[maybe_unused]] ssize_t n = write(WakeFd, &one, sizeof one);
+  }
+}
+
+bool ServeWake(int fd) {
+  uint64_t count;
+  [[maybe_unused]] ssize_t n = read(fd, &count, sizeof count);
+  return true;
+}
 
 int64_t Now() { return Clock::now().time_since_epoch().count(); }
 
@@ -191,7 +214,7 @@ void SetState(Link& link, CouplerState s, const std::string& reason) {
   if (s == CouplerState::Unreachable && old != CouplerState::Unreachable) link.downSince = Now();
   if (s != old) {
     link.state = static_cast<uint8_t>(s);
-    ++Changes;
+    Changed();
   }
 }
 
@@ -211,7 +234,7 @@ void Serve(int device) {
     Close(&ctx);
     connected = false;
     retryAt = Clock::now() + RetryEvery;
-    if (Map.onError == IoOnError::Zero && link.inputs.exchange(0) != 0) ++Changes;
+    if (Map.onError == IoOnError::Zero && link.inputs.exchange(0) != 0) Changed();
     SetState(link, CouplerState::Unreachable, ReasonOf(error));
   };
 
@@ -235,7 +258,7 @@ void Serve(int device) {
       if (!ReadInputs(ctx, plan, &bits)) {
         fail(errno);
       } else {
-        if (link.inputs.exchange(bits) != bits) ++Changes;
+        if (link.inputs.exchange(bits) != bits) Changed();
         SetState(link, CouplerState::Connected, "");
         nextPoll += poll;
         if (nextPoll < Clock::now()) nextPoll = Clock::now() + poll;
@@ -307,10 +330,13 @@ void CouplersStart() {
     link.downSince = 0;
     link.thread = std::thread(Serve, i);
   }
+  if (WakeFd < 0) WakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (WakeFd >= 0) PlatWatchFd(WakeFd, ServeWake);
   ++Changes;
 }
 
 void CouplersStop() {
+  if (WakeFd >= 0) PlatUnwatchFd(WakeFd);
   for (int i = 0; i < Map.deviceCount; ++i) {
     Link& link = Links[i];
     if (!link.thread.joinable()) continue;
