@@ -2,16 +2,17 @@
 // as text beside their lines, as JSON lines, or as an SVG drawing for
 // worksheets. The networks come from the same decoding the engine runs.
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "cli/json.h"
 #include "cli/modes.h"
 #include "cli/output.h"
+#include "cli/output_file.h"
 #include "cli/program_check.h"
 #include "core/store.h"
 #include "diagram/layout.h"
 #include "diagram/network.h"
+#include "platform/safe_text.h"
 
 namespace {
 NetworkDiagram Network;
@@ -198,12 +199,18 @@ int DiagramMode(const CliOptions& o) {
   if (!LoadRunnableProgram(path)) return ExitFault;
   SplitNetworks();
   if (o.svgGiven) {
-    std::ofstream file(o.svgPath, std::ios::binary | std::ios::trunc);
+    // The drawing never takes the place of the program it draws.
+    std::string problem;
+    std::FILE* file = OpenOutputFile(o.svgPath, {path}, &problem);
+    if (file == nullptr) {
+      Err("kalvex: " + SafeText(o.svgPath) + ": " + problem + "\n");
+      return ExitUsage;
+    }
     std::string svg = SvgDrawing(o);
-    file << svg;
-    file.close();
-    if (!file) {
-      Err("kalvex: " + o.svgPath + ": die Zeichnung konnte nicht geschrieben werden\n");
+    bool written = std::fwrite(svg.data(), 1, svg.size(), file) == svg.size();
+    written = std::fclose(file) == 0 && written;
+    if (!written) {
+      Err("kalvex: " + SafeText(o.svgPath) + ": die Zeichnung konnte nicht geschrieben werden\n");
       return ExitFault;
     }
     return ExitRight;

@@ -128,8 +128,16 @@ struct Reader {
       if (colon == std::string_view::npos || colon == 0 || !Number(address.substr(colon + 1), 65535, &port) ||
           port == 0)
         return Fail("Adresse " + QuotedToken(address) + ": so: HOST:PORT, zum Beispiel 192.168.0.10:502");
+      std::string_view host = address.substr(0, colon);
+      // An IPv6 address holds colons of its own: in brackets, as the
+      // command line writes it, it cannot be taken for a port.
+      if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
+        host = host.substr(1, host.size() - 2);
+      } else if (host.find_first_of(":[]") != std::string_view::npos) {
+        return Fail("Adresse " + QuotedToken(address) + ": eine IPv6-Adresse steht in eckigen Klammern, so: [::1]:502");
+      }
       d.link = IoLink::Tcp;
-      d.host = std::string(address.substr(0, colon));
+      d.host = std::string(host);
       d.port = static_cast<uint16_t>(port);
       unitAt = 4;
     } else if (kind == "rtu") {
@@ -222,7 +230,9 @@ struct Reader {
     std::string word = LowerAscii(t[0]);
     if (word == "device") return Device(t);
     if (word == "poll") return Span(t, &map->pollMicros, 1000, 10000000);
-    if (word == "timeout") return Span(t, &map->timeoutMicros, 1000, 10000000);
+    // A device is tried again every second: a longer wait for one answer
+    // would let the retries pile up.
+    if (word == "timeout") return Span(t, &map->timeoutMicros, 1000, 999000);
     if (word == "on-error") {
       std::string v = t.size() == 2 ? LowerAscii(t[1]) : "";
       if (v == "zero") map->onError = IoOnError::Zero;
@@ -251,12 +261,6 @@ bool ParseIoMap(std::string_view text, const std::string& file, IoMap* map, std:
   }
   if (map->deviceCount == 0) {
     *error = file + ": kein Gerät (so: device panel tcp 192.168.0.10:502 unit 1)";
-    return false;
-  }
-  if (map->timeoutMicros >= 1000000) {
-    // A device is tried again every second; a longer wait for one answer
-    // would let the retries pile up.
-    *error = file + ": timeout " + SpanText(map->timeoutMicros) + ": höchstens 999 ms";
     return false;
   }
   return true;

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "cli/options.h"
+#include "cli/output_file.h"
 #include "platform/dos_file.h"
 
 namespace {
@@ -89,28 +90,9 @@ std::vector<VcdSignal> VcdSignalsOf(const ProgramFacts& facts, bool vectors) {
 bool VcdOpen(VcdDump& d, const std::string& path, std::vector<VcdSignal> signals,
              const std::vector<std::string>& keep, std::string* problem) {
   d = VcdDump{};
-  // The dump must never take the place of the program or a scenario.
-  for (const std::string& k : keep) {
-    std::error_code ec;
-    if (std::filesystem::equivalent(path, k, ec)) {
-      *problem = "ist zugleich " + k + ": das würde überschrieben";
-      return false;
-    }
-  }
-  // The dump follows links as the editor's saves do and never waits on a
-  // pipe or writes into a device.
-  StreamRefusal why = StreamRefusal::None;
-  int fd = OpenStreamForWriting(path, &why);
-  if (fd >= 0) {
-    d.file = fdopen(fd, "wb");
-    if (d.file == nullptr) close(fd);
-  }
-  if (d.file == nullptr) {
-    *problem = why == StreamRefusal::PlantedLink ? "ist eine Verknüpfung eines anderen Benutzers: ihr wird nicht gefolgt"
-               : why == StreamRefusal::NotAFile  ? "ist keine gewöhnliche Datei"
-                                                 : "kann nicht geschrieben werden";
-    return false;
-  }
+  // The dump never takes the place of the program or a scenario.
+  d.file = OpenOutputFile(path, keep, problem);
+  if (d.file == nullptr) return false;
   d.signals = std::move(signals);
   d.last.assign(d.signals.size(), 0);
   d.pending = "$version Kalvex " + std::string(KalvexVersion) + " $end\n$timescale 1 us $end\n$scope module kalvex $end\n";

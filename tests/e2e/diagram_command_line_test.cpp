@@ -2,6 +2,8 @@
 // lines, one JSON object per network, an SVG drawing that parses as XML
 // and renders in a real browser, and the faults it refuses.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -117,7 +119,7 @@ TEST(DiagramCommandLine, RefusesWhatItCannotDraw) {
   } cases[] = {
       {{"--diagram", "faulty.kvx"}, 1, "faulty.kvx:2: Fehler 2: 'Operant' Fehlt\n"},
       {{"--diagram", "none.kvx"}, 1, "none.kvx: "},
-      {{"--diagram", "--svg", "/nonexistent/dir/x.svg", "faulty.kvx"}, 1, "faulty.kvx:2:"},
+      {{"--diagram", "--svg", "x.svg", "faulty.kvx"}, 1, "faulty.kvx:2:"},
   };
   for (const Case& c : cases) {
     Outcome o = w.Kalvex(c.args);
@@ -125,10 +127,26 @@ TEST(DiagramCommandLine, RefusesWhatItCannotDraw) {
     EXPECT_EQ(o.err.substr(0, std::string(c.err).size()), c.err) << o.err;
     EXPECT_EQ(o.out, "");
   }
-  // A drawing into a place that cannot take it says so.
+  // A drawing into a place that cannot take it says so, as a dump does, and
+  // never takes the place of the program it draws (also through a link),
+  // nor waits on a pipe that nobody reads.
   w.Write("p.kvx", Program);
-  Outcome o = w.Kalvex({"--diagram", "--svg", "/nonexistent/dir/x.svg", "p.kvx"});
-  EXPECT_EQ(o.status, 1);
-  EXPECT_EQ(o.err, "kalvex: /nonexistent/dir/x.svg: die Zeichnung konnte nicht geschrieben werden\n");
+  ASSERT_EQ(symlink("p.kvx", w.Path("link.svg").c_str()), 0);
+  ASSERT_EQ(mkfifo(w.Path("pipe.svg").c_str(), 0600), 0);
+  struct Place {
+    std::string svg;
+    std::string err;
+  } places[] = {
+      {"/nonexistent/dir/x.svg", "kalvex: /nonexistent/dir/x.svg: kann nicht geschrieben werden\n"},
+      {"p.kvx", "kalvex: p.kvx: ist zugleich p.kvx: das würde überschrieben\n"},
+      {"link.svg", "kalvex: link.svg: ist zugleich p.kvx: das würde überschrieben\n"},
+      {"pipe.svg", "kalvex: pipe.svg: ist keine gewöhnliche Datei\n"},
+  };
+  for (const Place& p : places) {
+    Outcome o = w.Kalvex({"--diagram", "--svg", p.svg, "p.kvx"});
+    EXPECT_EQ(o.status, 2) << p.svg;
+    EXPECT_EQ(o.err, p.err);
+    EXPECT_EQ(w.Read("p.kvx"), Program);
+  }
 }
 }  // namespace

@@ -23,6 +23,7 @@ TEST(IoMapFile, AGoodFileMapsEveryRangeInOrderFromItsAddress) {
       "# Schaltschrank\n"
       "device panel tcp 192.168.0.10:502 unit 1\r\n"
       "Device Rack TCP plc.local:1502 UNIT 255   # zweites Gerät\n"
+      "device v6 tcp [fd00::5]:502 unit 3\n"
       "poll 20ms\n"
       "timeout 150 ms\n"
       "on-error hold\n"
@@ -30,7 +31,9 @@ TEST(IoMapFile, AGoodFileMapsEveryRangeInOrderFromItsAddress) {
       "e9 rack coil 100\n"
       "A1-A8 panel coil 16\r"
       "A9-A26 rack reg 40\n");
-  ASSERT_EQ(m.deviceCount, 2);
+  ASSERT_EQ(m.deviceCount, 3);
+  EXPECT_EQ(m.devices[2].host, "fd00::5");
+  EXPECT_EQ(m.devices[2].port, 502);
   EXPECT_EQ(m.devices[0].host, "192.168.0.10");
   EXPECT_EQ(m.devices[0].port, 502);
   EXPECT_EQ(m.devices[1].name, "Rack");
@@ -95,7 +98,12 @@ TEST(IoMapFile, EveryFaultIsNamedWithItsLine) {
       {dev + "poll 10\n", "k.map:2: Zeit ohne Einheit (us, ms oder s)"},
       {dev + "poll 10 min\n", "k.map:2: unbekannte Zeiteinheit 'min' (us, ms oder s)"},
       {dev + "poll 100us\n", "k.map:2: poll 100 us: 1 ms bis 10 s"},
-      {dev + "timeout 1s\n", "k.map: timeout 1 s: höchstens 999 ms"},
+      {dev + "timeout 1s\n", "k.map:2: timeout 1 s: 1 ms bis 999 ms"},
+      {dev + "timeout 0ms\n", "k.map:2: timeout 0 us: 1 ms bis 999 ms"},
+      {"device a tcp ::1:502 unit 1\n",
+       "k.map:1: Adresse '::1:502': eine IPv6-Adresse steht in eckigen Klammern, so: [::1]:502"},
+      {"device a tcp [::1:502 unit 1\n",
+       "k.map:1: Adresse '[::1:502': eine IPv6-Adresse steht in eckigen Klammern, so: [::1]:502"},
       {dev + "on-error keep\n", "k.map:2: so: on-error zero oder on-error hold"},
       // A file cannot write control bytes onto the terminal it is named on.
       {"\x1b[2Jdevice a tcp 1.2.3.4:502 unit 1\n", "k.map:1: unbekannte Anweisung '?[2Jdevice'"},
