@@ -103,6 +103,10 @@ bool ServePollPoint(bool scanEnded) {
   loop.stepsToPoll = PollEverySteps;
   uint64_t now = 0;
   if (scanEnded) {
+    // What the scan changed shows before the wait, which sends it to the
+    // terminal, not after: a lamp that a key switched appears as soon as
+    // the scan after the key has run, not a minimum scan time later.
+    RedrawRunScreen(PlatMonotonicMicros(), scanEnded);
     now = PaceScan();
   } else {
     now = PlatMonotonicMicros();
