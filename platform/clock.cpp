@@ -45,6 +45,16 @@ uint32_t PlatTimerTicksAt(uint64_t monotonicMicros) {
   return static_cast<uint32_t>(static_cast<double>(monotonicMicros) * 18.2065e-6);
 }
 
+uint64_t PlatMicrosOfTimerTick(uint32_t ticks) {
+  if (PlatMode == PlatformMode::Headless) return 0;
+  auto m = static_cast<uint64_t>(static_cast<double>(ticks) / 18.2065e-6);
+  // The division and the multiplication above round apart by a microsecond
+  // or two at most.
+  while (m > 0 && PlatTimerTicksAt(m - 1) >= ticks) --m;
+  for (int i = 0; i < 16 && PlatTimerTicksAt(m) < ticks; ++i) ++m;
+  return m;
+}
+
 uint8_t HundredthsOfTicks(uint32_t ticks) {
   return static_cast<uint8_t>(static_cast<uint64_t>(ticks) * 1000000 / 182065 % 100);
 }

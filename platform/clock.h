@@ -33,6 +33,10 @@ uint32_t PlatTimerTicks();
 // The same count at a moment of the monotonic clock that the caller has
 // read already (headless: the scripted count, whatever the moment).
 uint32_t PlatTimerTicksAt(uint64_t monotonicMicros);
+// The first moment of the monotonic clock at which PlatTimerTicksAt reads
+// ticks: when the DOS timer next moves (0 in headless mode, whose count
+// only a script moves).
+uint64_t PlatMicrosOfTimerTick(uint32_t ticks);
 // The hundredths field DOS derives from a tick count: ticks / 18.2065
 // seconds, so consecutive ticks read 5 or 6 hundredths apart.
 uint8_t HundredthsOfTicks(uint32_t ticks);

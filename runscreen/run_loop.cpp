@@ -3,6 +3,8 @@
 #include "controller/engine.h"
 #include "core/globals.h"
 #include "core/process_image.h"
+#include "couplers/coupler_links.h"
+#include "modbus/modbus_server.h"
 #include "platform/clock.h"
 #include "platform/pace.h"
 #include "runscreen/coupler_line.h"
@@ -14,6 +16,7 @@
 #include "runscreen/run_watch.h"
 #include "runscreen/status_column.h"
 #include "runscreen/timer_panel.h"
+#include "runtime/plant_run.h"
 #include "runtime/runtime.h"
 #include "runtime/stepping.h"
 #include "ui/input.h"
@@ -31,6 +34,10 @@ struct RunLoopState {
   uint64_t scanStart = 0;
   // Steps left until the next poll point within a scan.
   int stepsToPoll = PollEverySteps;
+  // The timer panel shows what the last scan that changed anything left: a
+  // frame has been drawn since. Until then a settled run does not sleep, so
+  // the panel follows at the frame rate as it always did.
+  bool panelFresh = false;
 };
 RunLoopState loop;
 
@@ -41,6 +48,24 @@ uint64_t PaceScan() {
   return loop.scanStart;
 }
 
+// A settled scan (runtime.h) would be run again and again to the same
+// end, a thousand times a second, until something moves. The run waits
+// instead until a key, the mouse or a signal arrives, or the controller's
+// clock reaches its next tick. Not while something outside the program
+// may move between two scans without a wake-up of its own: the parallel
+// port, a Modbus client, a plant, the I/O couplers' devices (each read or
+// served only at the scans and poll points); nor before the panel has been
+// drawn since the last change.
+bool MaySleep() {
+  return loop.panelFresh && PortOn == 0 && !ModbusServing() && ShownPlant == 0 && !CouplersConfigured();
+}
+
+uint64_t SleepUntilTheClockMoves() {
+  uint64_t now = PlatMonotonicMicros();
+  loop.scanStart = PlatPaceUntil(PlatMicrosOfTimerTick(PlatTimerTicksAt(now) + 1));
+  return loop.scanStart;
+}
+
 // The run screen's way of moving the controller's clock: it follows the
 // DOS timer, less the time the run was held.
 void FollowTimer(uint64_t nowMicros) { RuntimeClockAt(PlatTimerTicksAt(nowMicros)); }
@@ -48,6 +73,7 @@ void FollowTimer(uint64_t nowMicros) { RuntimeClockAt(PlatTimerTicksAt(nowMicros
 // Esc: the cursor back, the port's data lines to 0 and the port given up.
 void EndRunAtEsc() {
   ScrCursorOn();
+  RuntimeNoteSettling(false);
   RuntimeEnd();
 }
 
@@ -77,6 +103,7 @@ void RedrawRunScreen(uint64_t nowMicros, bool scanEnded) {
   bool frame = PlatFrameDue(nowMicros) || lampsChanged;
   // The diagram window stands where the panel and the plant draw.
   if (frame && PanelShown() && !LiveDiagramShown()) RefreshTimerPanel();
+  if (frame) loop.panelFresh = true;
   PlantRedraw(frame);
   WatchRedraw(scanEnded);
   LiveDiagramRedraw(frame || RunPaused);
@@ -103,11 +130,13 @@ bool ServePollPoint(bool scanEnded) {
   loop.stepsToPoll = PollEverySteps;
   uint64_t now = 0;
   if (scanEnded) {
+    bool settled = RuntimeScanSettled();
+    if (RuntimeScanChangedImage()) loop.panelFresh = false;
     // What the scan changed shows before the wait, which sends it to the
     // terminal, not after: a lamp that a key switched appears as soon as
     // the scan after the key has run, not a minimum scan time later.
     RedrawRunScreen(PlatMonotonicMicros(), scanEnded);
-    now = PaceScan();
+    now = settled && MaySleep() ? SleepUntilTheClockMoves() : PaceScan();
   } else {
     now = PlatMonotonicMicros();
     FollowTimer(now);
@@ -146,6 +175,7 @@ void StartRun() {
   MouseShow();
   loop = {};
   WatchBeginRun();
+  RuntimeNoteSettling(true);
   loop.scanStart = PlatMonotonicMicros();
 }
 

@@ -1,7 +1,11 @@
 #include "runtime/runtime.h"
 
+#include <cstring>
+
 #include "controller/controller_clock.h"
 #include "controller/engine.h"
+#include "controller/timers.h"
+#include "core/process_image.h"
 #include "runtime/attachment.h"
 #include "runtime/forcing.h"
 #include "runtime/line_notes.h"
@@ -21,11 +25,48 @@ struct CycleState {
 };
 CycleState cycle;
 
+// What a scan's end left, to compare the next scan's end with; only while
+// a front end asks (RuntimeNoteSettling).
+struct ScanEndRecord {
+  bool noting = false;
+  bool valid = false;
+  bool settled = false;
+  bool imageChanged = true;
+  ProcessImageRecord image;
+  uint32_t ticks;
+  uint32_t ticksSeen;
+  uint16_t tickReading;
+};
+ScanEndRecord scanEndRecord;
+
+// At the end of every scan: the same as at the end of the one before, and
+// no timer phase left with work (a timer stopped with its output on drops
+// it in the next scan's first line).
+void NoteScanEnd() {
+  ScanEndRecord& r = scanEndRecord;
+  if (!r.noting) return;
+  r.imageChanged = !r.valid || std::memcmp(&r.image, &ProcessImage, sizeof ProcessImage) != 0;
+  bool same = !r.imageChanged && r.ticks == ControllerTicks && r.ticksSeen == timer_detail::ticksSeen &&
+              r.tickReading == TickReading && !timer_detail::idleOutputsPending;
+  r.settled = same;
+  if (!same) {
+    std::memcpy(&r.image, &ProcessImage, sizeof ProcessImage);
+    r.ticks = ControllerTicks;
+    r.ticksSeen = timer_detail::ticksSeen;
+    r.tickReading = TickReading;
+    r.valid = true;
+  }
+}
+
 void BeginRows() {
   ResetStepping();
   ResetControllerClock();
   RunView = RunViewState{};
   cycle = {};
+  // Noting stays as the front end asked; the record starts afresh.
+  scanEndRecord.valid = false;
+  scanEndRecord.settled = false;
+  scanEndRecord.imageChanged = true;
   for (int i = 0; i < AttachmentCount; ++i)
     if (AttachmentTable[i]->begin != nullptr) AttachmentTable[i]->begin();
 }
@@ -106,12 +147,16 @@ int RuntimeRun(int maxSteps) {
       ++done;
       if (StepDone(cycle.scanEnded)) {
         ViewHoldChanged();
-        if (cycle.scanEnded) AfterScan();
+        if (cycle.scanEnded) {
+          AfterScan();
+          NoteScanEnd();
+        }
         break;
       }
     }
     if (cycle.scanEnded) {
       AfterScan();
+      NoteScanEnd();
       break;
     }
   }
@@ -119,6 +164,16 @@ int RuntimeRun(int maxSteps) {
 }
 
 bool RuntimeScanEnded() { return cycle.scanEnded; }
+
+void RuntimeNoteSettling(bool on) {
+  scanEndRecord.noting = on;
+  scanEndRecord.valid = false;
+  scanEndRecord.settled = false;
+}
+
+bool RuntimeScanSettled() { return scanEndRecord.noting && cycle.scanEnded && scanEndRecord.settled; }
+
+bool RuntimeScanChangedImage() { return !scanEndRecord.noting || !cycle.scanEnded || scanEndRecord.imageChanged; }
 
 void RuntimePollPoint(uint64_t nowMicros) {
   for (int i = 0; i < AttachmentCount; ++i)
@@ -140,6 +195,7 @@ void RuntimeResetState() {
   Notes = {};
   RunView = {};
   cycle = {};
+  scanEndRecord = {};
 }
 
 void RuntimeClockStart(uint32_t ticks) {

@@ -31,6 +31,20 @@ void RuntimeRestart();
 int RuntimeRun(int maxSteps);
 // The last RuntimeRun ended with the end of a scan (the next step is line 1).
 bool RuntimeScanEnded();
+// Whether the runs note if a scan settled (off at the start of a program):
+// a front end that would rather wait than run a scan that can change
+// nothing switches it on, the others do not pay for it.
+void RuntimeNoteSettling(bool on);
+// The scan that has just ended left everything as the scan before it left
+// it: the whole process image (inputs, outputs, flags, latches, timers,
+// counters, per-line results, accumulators, brackets) and the engine's
+// clock readings, on the same controller clock. The next scan would then
+// do exactly the same until an input or the clock moves. False when not
+// noted.
+bool RuntimeScanSettled();
+// The scan that has just ended left another process image than the one
+// before (true when not noted): what is drawn from the image may be stale.
+bool RuntimeScanChangedImage();
 // No line runs until a command resumes or steps the run.
 inline bool RuntimeHeld() { return ExecutionHeld(); }
 // The front end's poll point at its moment now: the attachments served
