@@ -1,6 +1,5 @@
 #include "core/globals.h"
 #include "core/store.h"
-#include "modbus/modbus_server.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/video.h"
@@ -283,13 +282,9 @@ bool MainLoopPass() {
 
 // The editor with nothing to do sleeps until a key, the mouse or a signal
 // arrives, or until the minute in the menu bar changes, instead of looking
-// a hundred times a second. The Modbus server's sockets are looked at only
-// between waits, so while it serves the wait stays as short as before.
+// a hundred times a second. A Modbus client is answered within the wait
+// (platform/wait_sources.h).
 void IdleUntilClockChanges() {
-  if (ModbusServing()) {
-    KbdIdle();
-    return;
-  }
   TimeOfDay t = PlatTimeOfDay();
   int second = t.second > 59 ? 59 : t.second;
   int hundredths = t.hundredths > 99 ? 99 : t.hundredths;
