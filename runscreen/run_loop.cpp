@@ -57,9 +57,12 @@ uint64_t PaceScan() {
 // nor before the panel has been drawn since the last change.
 bool MaySleep() { return loop.panelFresh && PortOn == 0 && ShownPlant == 0 && !CouplersConfigured(); }
 
+// A tick sooner than the minimum scan time, and every wait without a
+// terminal (whose clock only a script moves), is paced as any scan.
 uint64_t SleepUntilTheClockMoves() {
-  uint64_t now = PlatMonotonicMicros();
-  loop.scanStart = PlatPaceUntil(PlatMicrosOfTimerTick(PlatTimerTicksAt(now) + 1));
+  uint64_t tick = PlatMicrosOfTimerTick(PlatTimerTicksAt(PlatMonotonicMicros()) + 1);
+  if (tick <= loop.scanStart + MinimumScanMicros) return PaceScan();
+  loop.scanStart = PlatPaceUntil(tick);
   return loop.scanStart;
 }
 
