@@ -152,6 +152,7 @@ ScenarioOutcome RunScenario(const Scenario& s, int plant, const ScenarioRunLimit
   SteadyForget();
   Sample(r);
   bool faultTold = false;
+  size_t judged = 0;
   for (const ScenarioStep& step : s.steps) {
     // Cut short by a stop signal: the steps not reached are neither run
     // nor judged.
@@ -235,7 +236,11 @@ ScenarioOutcome RunScenario(const Scenario& s, int plant, const ScenarioRunLimit
       m.fault = PlantFaultText();
       Note(out, m, trace);
     }
+    // A wait that a stop signal ended was not waited out: its step and
+    // the ones after it are not judged.
+    if (!r.stopped) ++judged;
   }
+  out.cutShort = judged < s.steps.size() && (r.stopped || PlatStopRequested());
   out.scansRun = r.ran;
   return out;
 }

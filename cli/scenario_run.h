@@ -51,6 +51,7 @@ struct ScenarioRunLimits {
 struct ScenarioOutcome {
   std::vector<ScenarioMiss> misses;
   bool budgetSpent = false;  // stopped by the scan budget
+  bool cutShort = false;     // a stop signal came before every step was judged
   uint64_t scansRun = 0;     // the scans that ran, not counted as steady
 };
 

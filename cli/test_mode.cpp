@@ -119,7 +119,8 @@ int TestMode(const CliOptions& o) {
     ScenarioOutcome r = RunScenario(scenarios[i], plants[i], limits, &vcd, nullptr);
     for (const ScenarioMiss& m : r.misses) Out(o.json ? MissJson(path, files[i], m) : MissText(files[i], m));
     misses += r.misses.size();
-    if (r.misses.empty()) ++passed;
+    // A scenario a stop signal cut short has not passed, whatever it met so far.
+    if (r.misses.empty() && !r.cutShort) ++passed;
   }
   bool written = VcdClose(vcd, ControllerMicros());
   bool stopped = PlatStopRequested();

@@ -203,6 +203,8 @@ TEST(CommandLineHardening, AStopSignalEndsARunWithItsReportAndAClosedDump) {
     std::string out = w.Read(".stdout"), err = w.Read(".stderr");
     if (c.args[0] == "--test" && c.args[1] == "--json") {
       EXPECT_NE(out.find("\"result\":\"abgebrochen\""), std::string::npos) << line << "\n" << out;
+      // The scenario cut short in its wait has not passed.
+      EXPECT_NE(out.find("\"scenarios\":1,\"passed\":0,"), std::string::npos) << line << "\n" << out;
     } else if (c.args[0] == "--test") {
       EXPECT_EQ(out, "") << line;
     } else if (c.args[1] == "--json") {
