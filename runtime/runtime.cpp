@@ -14,16 +14,10 @@
 #include "runtime/run_view.h"
 #include "runtime/stepping.h"
 
+CycleState RuntimeCycle;
+
 namespace {
-// The cycle's own state: one struct, a run starts from {}.
-struct CycleState {
-  // The clock at the start of the scan before: what beforeScan is told
-  // has passed.
-  uint32_t lastScanTicks = 0;
-  bool clockSeen = false;
-  bool scanEnded = false;
-};
-CycleState cycle;
+CycleState& cycle = RuntimeCycle;
 
 // What a scan's end left, to compare the next scan's end with; only while
 // a front end asks (RuntimeNoteSettling).
@@ -162,8 +156,6 @@ int RuntimeRun(int maxSteps) {
   }
   return done;
 }
-
-bool RuntimeScanEnded() { return cycle.scanEnded; }
 
 void RuntimeNoteSettling(bool on) {
   scanEndRecord.noting = on;

@@ -29,8 +29,18 @@ void RuntimeRestart();
 // the one that brings a stepped run to hold; answers how many ran. Held,
 // no line runs: the attachments exchange the inputs once and 0 is answered.
 int RuntimeRun(int maxSteps);
+// The cycle's own state: one struct, a run starts from {}.
+struct CycleState {
+  // The clock at the start of the scan before: what beforeScan is told
+  // has passed.
+  uint32_t lastScanTicks = 0;
+  bool clockSeen = false;
+  // The last RuntimeRun ended with the end of a scan.
+  bool scanEnded = false;
+};
+extern CycleState RuntimeCycle;
 // The last RuntimeRun ended with the end of a scan (the next step is line 1).
-bool RuntimeScanEnded();
+inline bool RuntimeScanEnded() { return RuntimeCycle.scanEnded; }
 // Whether the runs note if a scan settled (off at the start of a program):
 // a front end that would rather wait than run a scan that can change
 // nothing switches it on, the others do not pay for it.
