@@ -29,8 +29,7 @@ std::string UrlDecode(const std::string& text) {
   return out;
 }
 
-// The teacher's view puts its table here beside the pupils' one.
-const Route* const RouteTables[] = {PupilRoutes};
+const Route* const RouteTables[] = {PupilRoutes, TeacherRoutes};
 }  // namespace
 
 std::string QueryArg(const Request& request, const char* name) {

@@ -16,6 +16,7 @@ struct Request {
   bool bodyTooLarge = false;
   std::string peer;        // the client's address
   std::string cookie;      // the value of the pupil's cookie, if sent
+  std::string authorization;  // the Authorization header as sent
   bool originOk = true;    // no Origin, or one that matches the Host
 };
 
@@ -37,6 +38,8 @@ struct Route {
 
 // The pupils' routes; the table ends with a row whose method is null.
 extern const Route PupilRoutes[];
+// The teacher's routes (the JSON API with the teacher's token).
+extern const Route TeacherRoutes[];
 
 // Answers a request from the route tables; 404 or 405 when no route has it.
 void Dispatch(const Request& request, Reply* reply);

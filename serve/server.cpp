@@ -376,6 +376,7 @@ int OnPage(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t l
                                                                       : "OTHER";
       rq.peer = Peer(wsi);
       rq.cookie = CookieToken(wsi);
+      rq.authorization = Header(wsi, WSI_TOKEN_HTTP_AUTHORIZATION);
       bool present;
       rq.originOk = OriginMatches(wsi, &present) || !present;
       if (rq.method == "POST") return 0;  // the body follows

@@ -1,0 +1,88 @@
+// The teacher's JSON API: the class as the server sees it, for the
+// teacher's scripts and the school's systems. Every route asks for the
+// teacher's token as "Authorization: Bearer TOKEN".
+#include <string>
+
+#include "serve/http.h"
+#include "serve/pupils.h"
+#include "serve/secrets.h"
+#include "serve/server.h"
+
+namespace {
+// A missing header, another scheme and a wrong token get the same answer,
+// and the token is compared in constant time: a refusal tells nothing of
+// what was near.
+bool TeacherAllowed(const Request& request) {
+  // The scheme's name counts without case, as HTTP has it.
+  const std::string& h = request.authorization;
+  bool bearer = h.size() > 7 && h[6] == ' ';
+  for (size_t i = 0; bearer && i < 6; ++i) bearer = (h[i] | 0x20) == "bearer"[i];
+  std::string given = bearer ? h.substr(7) : std::string();
+  bool ok = SecretsEqual(given, Server.settings.teacherToken);
+  return ok && !given.empty();
+}
+
+// The session is the server's own kalvex, but it runs the pupil's
+// terminal: its line goes into the answer only when it is one object of
+// printable characters, so a broken line can never break the JSON it is
+// put into.
+bool StateShaped(const std::string& line) {
+  if (line.size() < 2 || line.front() != '{' || line.back() != '}') return false;
+  bool inString = false, escaped = false;
+  int depth = 0;
+  for (char ch : line) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7F) return false;
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+      continue;
+    }
+    if (c == '"') inString = true;
+    if (c == '{') ++depth;
+    if (c == '}' && --depth < 0) return false;
+  }
+  return !inString && depth == 0;
+}
+
+void Refuse(Reply* reply) {
+  reply->status = 401;
+  reply->type = "application/json";
+  reply->headers.push_back("WWW-Authenticate: Bearer");
+  reply->body = "{\"error\":\"Zugang nur mit dem Schlüssel der Lehrkraft\"}";
+}
+
+// Every pupil signed in: name, online or for how long not, and the state
+// the session last reported (null before its first line).
+void GetClass(const Request& request, Reply* reply) {
+  if (!TeacherAllowed(request)) return Refuse(reply);
+  int64_t now = NowMs();
+  std::string out = "{\"pupils\":[";
+  bool first = true;
+  for (const PupilSession& p : Pupils.row) {
+    if (!p.used) continue;
+    if (!first) out += ",";
+    first = false;
+    bool online = p.offlineSince == 0;
+    out += "{\"name\":" + JsonString(p.name);
+    out += ",\"online\":" + std::string(online ? "true" : "false");
+    out += ",\"offlineSeconds\":" + (online ? std::string("null") : std::to_string((now - p.offlineSince) / 1000));
+    out += ",\"session\":" + std::string(p.pid > 0 ? "true" : "false");
+    out += ",\"state\":" + (p.pid <= 0 || !StateShaped(p.state) ? std::string("null") : p.state);
+    out += "}";
+  }
+  out += "]}";
+  reply->type = "application/json";
+  reply->headers.push_back("Cache-Control: no-store");
+  reply->body = out;
+}
+}  // namespace
+
+const Route TeacherRoutes[] = {
+    {"GET", "/api/class", GetClass},
+    {nullptr, nullptr, nullptr},
+};
