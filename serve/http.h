@@ -17,6 +17,7 @@ struct Request {
   std::string peer;        // the client's address
   std::string cookie;      // the value of the pupil's cookie, if sent
   std::string authorization;  // the Authorization header as sent
+  std::string teacherCookie;  // the value of the teacher's cookie, if sent
   bool originOk = true;    // no Origin, or one that matches the Host
 };
 

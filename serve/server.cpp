@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -22,6 +23,7 @@
 #include "serve/pupil_process.h"
 #include "serve/pupils.h"
 #include "serve/secrets.h"
+#include "serve/teacher.h"
 
 ServerState Server;
 
@@ -66,6 +68,7 @@ HttpExchange* ExchangeOf(lws* wsi) {
 
 // One per connection, zeroed by libwebsockets.
 struct Connection {
+  bool teacher;  // a teacher's page watching the class
   int row;  // the pupil's row while this page is attached, else -1 (set at attach)
   bool attached;
   bool kicked, kickSent;
@@ -73,6 +76,8 @@ struct Connection {
   size_t controlLen;
   char control[ControlMax];
 };
+
+void ClassChanged();
 
 void Log(const std::string& line) { std::fprintf(stderr, "kalvex: %s\n", line.c_str()); }
 
@@ -91,9 +96,9 @@ std::string Header(lws* wsi, lws_token_indexes token) {
   return out;
 }
 
-std::string CookieToken(lws* wsi) {
+std::string CookieNamed(lws* wsi, const char* name) {
   std::string all = Header(wsi, WSI_TOKEN_HTTP_COOKIE);
-  const std::string want = "kx_pupil=";
+  const std::string want = std::string(name) + "=";
   size_t pos = 0;
   while (pos < all.size()) {
     while (pos < all.size() && (all[pos] == ' ' || all[pos] == ';')) ++pos;
@@ -103,6 +108,16 @@ std::string CookieToken(lws* wsi) {
     pos = end;
   }
   return {};
+}
+
+std::string CookieToken(lws* wsi) { return CookieNamed(wsi, "kx_pupil"); }
+
+// The teachers' pages that watch the class: each is sent the class again
+// whenever something on it changed.
+std::vector<lws*> teacherPages;
+
+void ClassChanged() {
+  for (lws* t : teacherPages) lws_callback_on_writable(t);
 }
 
 // An Origin must name this server as the browser reached it; present is
@@ -161,6 +176,7 @@ void SessionEnded(int row) {
   p.ended = true;
   p.endText = "Kalvex ist beendet. Neu anmelden, um weiterzuarbeiten.";
   Log("Sitzung von " + p.name + " beendet");
+  ClassChanged();
   if (!p.page) {
     FreeRow(row);
     return;
@@ -224,6 +240,7 @@ void Attach(lws* wsi, Connection* c, int row) {
     }
   }
   lws_callback_on_writable(wsi);
+  ClassChanged();
 }
 
 int AttachedRow(lws* wsi, const Connection* c) {
@@ -327,6 +344,14 @@ int HttpWritable(lws* wsi) {
 int OnPageSocket(lws* wsi, lws_callback_reasons reason, Connection* c, void* in, size_t len) {
   switch (reason) {
     case LWS_CALLBACK_ESTABLISHED: {
+      if (Header(wsi, WSI_TOKEN_GET_URI) == "/teacher-ws") {
+        if (!TeacherCookieOk(CookieNamed(wsi, TeacherCookieName))) return -1;
+        c->teacher = true;
+        c->row = -1;
+        teacherPages.push_back(wsi);
+        lws_callback_on_writable(wsi);
+        return 0;
+      }
       int row = PupilByToken(CookieToken(wsi));
       if (row < 0) return -1;
       int size = PageSendBuffer;
@@ -335,6 +360,7 @@ int OnPageSocket(lws* wsi, lws_callback_reasons reason, Connection* c, void* in,
       return 0;
     }
     case LWS_CALLBACK_RECEIVE: {
+      if (c->teacher) return 0;  // the teacher's page only listens
       int row = AttachedRow(wsi, c);
       if (row < 0) return 0;  // a page that was taken over says nothing more
       PupilSession& p = Pupils.row[row];
@@ -356,8 +382,17 @@ int OnPageSocket(lws* wsi, lws_callback_reasons reason, Connection* c, void* in,
       }
       return 0;
     }
-    case LWS_CALLBACK_SERVER_WRITEABLE: return PageWritable(wsi, c);
-    case LWS_CALLBACK_CLOSED: Detach(wsi, c); break;
+    case LWS_CALLBACK_SERVER_WRITEABLE:
+      if (c->teacher) return SendFrame(wsi, ClassJson(), LWS_WRITE_TEXT) ? 0 : -1;
+      return PageWritable(wsi, c);
+    case LWS_CALLBACK_CLOSED:
+      if (c->teacher) {
+        teacherPages.erase(std::remove(teacherPages.begin(), teacherPages.end(), wsi), teacherPages.end());
+        break;
+      }
+      Detach(wsi, c);
+      ClassChanged();
+      break;
     default: break;
   }
   return 0;
@@ -376,6 +411,7 @@ int OnPage(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t l
                                                                       : "OTHER";
       rq.peer = Peer(wsi);
       rq.cookie = CookieToken(wsi);
+      rq.teacherCookie = CookieNamed(wsi, TeacherCookieName);
       rq.authorization = Header(wsi, WSI_TOKEN_HTTP_AUTHORIZATION);
       bool present;
       rq.originOk = OriginMatches(wsi, &present) || !present;
@@ -418,6 +454,13 @@ int OnPage(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t l
     case LWS_CALLBACK_FILTER_PROTOCOL_CONNECTION: {
       std::string uri = Header(wsi, WSI_TOKEN_GET_URI);
       bool present;
+      if (uri == "/teacher-ws") {
+        if (!OriginMatches(wsi, &present) || !TeacherCookieOk(CookieNamed(wsi, TeacherCookieName))) {
+          Log(Peer(wsi) + ": WebSocket der Lehrkraft abgelehnt");
+          return 1;
+        }
+        return 0;
+      }
       if (uri != "/pty") {
         Log(Peer(wsi) + ": WebSocket an " + uri + " abgelehnt");
         return 1;
@@ -461,7 +504,9 @@ int OnState(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t 
       ssize_t k = read(p.stateFd, buf, sizeof buf);
       if (k > 0) {
         p.stateBuffer.append(buf, static_cast<size_t>(k));
+        std::string before = p.state;
         SessionStateLines(&p.stateBuffer, &p.state, &p.stateSkipping, StateLineMax);
+        if (p.state != before) ClassChanged();
         return 0;
       }
       if (k < 0 && (errno == EAGAIN || errno == EINTR)) return 0;
@@ -593,7 +638,7 @@ bool ReadWhole(const std::string& path, std::string* out) {
 // serves nothing else from the disk but the pupils' own files.
 bool LoadWebFiles(std::string* error) {
   static constexpr const char* names[] = {"index.html", "pupil.html", "pupil.js",  "kalvex.css",
-                                          "xterm.js",   "xterm.css",  "addon-fit.js"};
+                                          "xterm.js",   "xterm.css",  "addon-fit.js", "teacher.html", "teacher.js"};
   for (const char* n : names) {
     std::string data;
     if (!ReadWhole(Server.webDir + "/" + n, &data)) {
@@ -734,6 +779,8 @@ int RunServer(const ServeSettings& settings) {
   }
   if (Server.settings.classCode.empty()) Server.settings.classCode = RandomClassCode();
   if (Server.settings.teacherToken.empty()) Server.settings.teacherToken = RandomHex(16);
+  // The teacher's browser holds this, never the token itself.
+  Server.teacherCookie = RandomHex(16);
   if (Server.settings.classCode.empty() || Server.settings.teacherToken.empty()) {
     Log("Keine Zufallszahlen vom System: der Server startet nicht.");
     return 1;

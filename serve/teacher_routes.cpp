@@ -7,6 +7,7 @@
 #include "serve/pupils.h"
 #include "serve/secrets.h"
 #include "serve/server.h"
+#include "serve/teacher.h"
 
 namespace {
 // A missing header, another scheme and a wrong token get the same answer,
@@ -60,6 +61,35 @@ void Refuse(Reply* reply) {
 // the session last reported (null before its first line).
 void GetClass(const Request& request, Reply* reply) {
   if (!TeacherAllowed(request)) return Refuse(reply);
+  reply->type = "application/json";
+  reply->headers.push_back("Cache-Control: no-store");
+  reply->body = ClassJson();
+}
+
+// The token comes once in the address (as the server's start line gives
+// it) and is swapped for a cookie, so that it does not stay in the address
+// bar, the history or a screenshot of the page.
+void GetTeacher(const Request& request, Reply* reply) {
+  std::string token = QueryArg(request, "token");
+  if (!token.empty()) {
+    if (!SecretsEqual(token, Server.settings.teacherToken)) return ReplyText(reply, 401, "Zugang nur mit dem Schlüssel der Lehrkraft");
+    ReplyRedirect(reply, "/teacher");
+    reply->headers.push_back(std::string("set-cookie: ") + TeacherCookieName + "=" + Server.teacherCookie +
+                             "; Path=/; HttpOnly; SameSite=Strict" + (Server.tls ? "; Secure" : ""));
+    return;
+  }
+  if (!TeacherCookieOk(request.teacherCookie)) return ReplyText(reply, 401, "Zugang nur mit dem Schlüssel der Lehrkraft");
+  auto it = Server.files.find("/static/teacher.html");
+  reply->body = it == Server.files.end() ? std::string() : it->second;
+  reply->headers.push_back("cache-control: no-store");
+}
+}  // namespace
+
+bool TeacherCookieOk(const std::string& value) {
+  return !value.empty() && SecretsEqual(value, Server.teacherCookie);
+}
+
+std::string ClassJson() {
   int64_t now = NowMs();
   std::string out = "{\"pupils\":[";
   bool first = true;
@@ -76,13 +106,11 @@ void GetClass(const Request& request, Reply* reply) {
     out += "}";
   }
   out += "]}";
-  reply->type = "application/json";
-  reply->headers.push_back("Cache-Control: no-store");
-  reply->body = out;
+  return out;
 }
-}  // namespace
 
 const Route TeacherRoutes[] = {
     {"GET", "/api/class", GetClass},
+    {"GET", "/teacher", GetTeacher},
     {nullptr, nullptr, nullptr},
 };

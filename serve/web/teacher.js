@@ -1,0 +1,81 @@
+// The teacher's page: a card per pupil, sent again by the server whenever
+// something in the class changed.
+(function () {
+  'use strict';
+  const grid = document.getElementById('grid');
+  const counts = document.getElementById('counts');
+  const sort = document.getElementById('sort');
+  let pupils = [];
+
+  const Screens = { editor: 'Editor', menu: 'Menü', dialog: 'Dialog', run: 'Ausführung', help: 'Hilfe' };
+
+  // One word per pupil for the counts and the sorting by state.
+  function stateOf(p) {
+    if (!p.online) return 'abwesend';
+    const s = p.state;
+    if (!s) return 'angemeldet';
+    if (s.running) return 'läuft';
+    if (s.check && s.check.code !== 0) return 'Fehler';
+    return Screens[s.screen] || s.screen;
+  }
+
+  function el(tag, cls, text) {
+    const e = document.createElement(tag);
+    if (cls) e.className = cls;
+    if (text !== undefined) e.textContent = text;
+    return e;
+  }
+
+  function card(p) {
+    const c = el('div', 'card');
+    c.dataset.name = p.name;
+    const s = p.state;
+    const word = stateOf(p);
+    if (!p.online) c.classList.add('offline');
+    if (s && s.running) c.classList.add('running');
+    if (s && s.check && s.check.code !== 0) c.classList.add('error');
+    c.appendChild(el('h3', 'name', p.name));
+    c.appendChild(el('div', 'online', p.online ? 'online' : 'offline seit ' + Math.round((p.offlineSeconds || 0) / 60) + ' min'));
+    c.appendChild(el('div', 'state', word));
+    if (s) {
+      c.appendChild(el('div', 'file', (s.named ? s.file : '(ohne Namen)') + (s.changed ? ' *' : '')));
+      let check = 'nicht geprüft';
+      if (s.check) check = s.check.code === 0 ? 'fehlerfrei' : 'Fehler ' + s.check.code + (s.check.line ? ' in Zeile ' + s.check.line : '');
+      c.appendChild(el('div', 'check', check));
+      if (s.running) {
+        c.appendChild(el('div', 'plant', s.plant ? 'Anlage: ' + s.plant : 'ohne Anlage'));
+        const lamps = el('div', 'lamps');
+        const shown = Math.max(8, s.outputs.lastIndexOf('1') + 1);
+        for (let i = 0; i < shown && i < s.outputs.length; ++i) {
+          const l = el('span', 'lamp' + (s.outputs[i] === '1' ? ' on' : ''));
+          l.title = 'A' + (i + 1);
+          lamps.appendChild(l);
+        }
+        c.appendChild(lamps);
+      }
+    }
+    return c;
+  }
+
+  function render() {
+    const list = pupils.slice();
+    const byName = (a, b) => a.name.localeCompare(b.name, 'de');
+    if (sort.value === 'state') list.sort((a, b) => stateOf(a).localeCompare(stateOf(b), 'de') || byName(a, b));
+    else list.sort(byName);
+    grid.replaceChildren(...list.map(card));
+    const n = {};
+    for (const p of pupils) n[stateOf(p)] = (n[stateOf(p)] || 0) + 1;
+    counts.replaceChildren(...Object.keys(n).sort().map(k => el('span', 'count', k + ': ' + n[k])));
+  }
+
+  function connect() {
+    const ws = new WebSocket((location.protocol === 'https:' ? 'wss://' : 'ws://') + location.host + '/teacher-ws');
+    ws.onmessage = (m) => {
+      try { pupils = JSON.parse(m.data).pupils || []; } catch (e) { return; }
+      render();
+    };
+    ws.onclose = () => setTimeout(connect, 1000);
+  }
+  sort.addEventListener('change', render);
+  connect();
+}());

@@ -1,0 +1,129 @@
+#!/usr/bin/python3
+"""The teacher's page of the classroom server in a real browser (headless
+chromium through selenium): the token swapped for a cookie, two pupils on
+the grid, one running a program with its lamp on the card, the counts.
+
+Usage: teacher_page_test.py KALVEX. Exits 77 (skipped) without chromium,
+chromium-driver or python3-selenium."""
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import urllib.error
+import urllib.request
+
+KALVEX = sys.argv.pop(1) if len(sys.argv) > 1 else "build-test/bin/kalvex"
+# The pupil's page test's helpers: the browser, the keys, the waits.
+sys.argv.insert(1, KALVEX)
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pupil_page_test as pp  # noqa: E402
+
+from selenium.webdriver.common.by import By  # noqa: E402
+from selenium.webdriver.common.keys import Keys  # noqa: E402
+
+TOKEN = "lehrkraft-0123456789abcdef"
+
+
+class TeacherServer:
+    def __init__(self):
+        self.dir = tempfile.mkdtemp(prefix="kx-browser-teacher-")
+        self.log = tempfile.TemporaryFile("w+")
+        self.proc = subprocess.Popen(
+            [KALVEX, "--serve", "127.0.0.1:0", "--class", self.dir, "--class-code", "ABC123",
+             "--teacher-token", TOKEN], stderr=self.log)
+        deadline = time.monotonic() + pp.WAIT
+        self.port = None
+        while self.port is None and time.monotonic() < deadline:
+            self.log.seek(0)
+            m = re.search(r"Schüler: http://127\.0\.0\.1:(\d+)/", self.log.read())
+            if m:
+                self.port = int(m.group(1))
+            else:
+                time.sleep(0.05)
+        assert self.port, "the server gave no address"
+        self.url = "http://127.0.0.1:%d" % self.port
+
+    def stop(self):
+        self.proc.send_signal(signal.SIGTERM)
+        status = self.proc.wait(timeout=30)
+        shutil.rmtree(self.dir, ignore_errors=True)
+        return status
+
+
+def status_of(url):
+    try:
+        with urllib.request.urlopen(url) as r:
+            return r.status, r.read().decode()
+    except urllib.error.HTTPError as e:
+        return e.code, e.read().decode()
+
+
+def card(d, name):
+    found = d.find_elements(By.CSS_SELECTOR, '.card[data-name="%s"]' % name)
+    return found[0] if found else None
+
+
+class TeacherPage(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = TeacherServer()
+
+    @classmethod
+    def tearDownClass(cls):
+        assert cls.server.stop() == 0
+
+    def test_the_class_live(self):
+        url = self.server.url
+        # Without the token, with a wrong one or one too short: the same refusal.
+        answers = [status_of(url + "/teacher" + q) for q in ["", "?token=wrong", "?token=" + TOKEN[:-1]]]
+        self.assertEqual([a[0] for a in answers], [401, 401, 401])
+        self.assertEqual(len({a[1] for a in answers}), 1)
+
+        t = pp.browser()
+        self.addCleanup(t.quit)
+        t.get(url + "/teacher?token=" + TOKEN)
+        pp.wait_for(t, "the page without the token in the address",
+                    lambda: t.current_url == url + "/teacher" and t.find_elements(By.ID, "grid"))
+        cookie = [c for c in t.get_cookies() if c["name"] == "kx_teacher"][0]
+        self.assertTrue(cookie["httpOnly"])
+        self.assertEqual(cookie.get("sameSite"), "Strict")
+        self.assertNotIn(TOKEN, cookie["value"])
+
+        anna, ben = pp.browser(), pp.browser()
+        self.addCleanup(anna.quit)
+        self.addCleanup(ben.quit)
+        for d, name in [(anna, "anna"), (ben, "ben")]:
+            pp.sign_in(d, url, name)
+            pp.wait_row(d, 0, "Datei")
+        pp.wait_for(t, "both cards", lambda: card(t, "anna") and card(t, "ben"))
+        pp.wait_for(t, "both in the editor",
+                    lambda: all(card(t, n) and "Editor" in card(t, n).text for n in ["anna", "ben"]))
+
+        # Anna runs a program; E1 switched on lights A1 on her card.
+        pp.keys(anna, "ue1", Keys.ENTER, "=a1", Keys.ENTER, "pe")
+        pp.wait_row(anna, 4, "pe")
+        pp.wait_for(t, "anna's changed mark", lambda: card(t, "anna") and "*" in card(t, "anna").text)
+        pp.alt(anna, "a")
+        pp.wait_row(anna, 1, "Ausführungsteil")
+        pp.wait_for(t, "anna running", lambda: card(t, "anna") and "läuft" in card(t, "anna").text)
+        lamps = lambda: card(t, "anna").find_elements(By.CSS_SELECTOR, ".lamp.on") if card(t, "anna") else []
+        self.assertEqual(len(lamps()), 0)
+        pp.keys(anna, " ")
+        pp.wait_for(t, "anna's lamp A1", lambda: [l.get_attribute("title") for l in lamps()] == ["A1"])
+        counts = t.find_element(By.ID, "counts").text
+        self.assertIn("läuft: 1", counts)
+        self.assertIn("Editor: 1", counts)
+        self.assertNotIn("läuft", card(t, "ben").text)
+
+        # Ben closes his page: his card says offline, anna's goes on.
+        ben.get("about:blank")
+        pp.wait_for(t, "ben offline", lambda: card(t, "ben") and "offline" in card(t, "ben").text)
+
+
+if __name__ == "__main__":
+    unittest.main()
