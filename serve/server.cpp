@@ -120,6 +120,34 @@ void ClassChanged() {
   for (lws* t : teacherPages) lws_callback_on_writable(t);
 }
 
+// A teacher's mirror of one pupil's screen: it starts from the server's
+// copy and then gets the session's output as the pupil's page does. It
+// only reads: what comes from it never reaches the session.
+struct Mirror {
+  int row = -1;
+  std::string key;  // the pupil's, so that a slot used again is not shown
+  std::string backlog;
+  bool replayDue = false;
+};
+std::map<lws*, Mirror> mirrors;
+
+bool MirrorShows(const Mirror& m) {
+  return m.row >= 0 && Pupils.row[m.row].used && Pupils.row[m.row].key == m.key;
+}
+
+void MirrorOutput(int row, const char* bytes, size_t len) {
+  for (auto& [wsi, m] : mirrors) {
+    if (m.row != row || !MirrorShows(m) || m.replayDue) continue;
+    if (m.backlog.size() + len > PageBacklogMax) {
+      m.backlog.clear();
+      m.replayDue = true;
+    } else {
+      m.backlog.append(bytes, len);
+    }
+    lws_callback_on_writable(wsi);
+  }
+}
+
 // An Origin must name this server as the browser reached it; present is
 // false when the request carried none.
 bool OriginMatches(lws* wsi, bool* present) {
@@ -156,6 +184,7 @@ void FlushKeys(PupilSession& p) {
 void SessionOutput(int row, const char* bytes, size_t len) {
   PupilSession& p = Pupils.row[row];
   ScreenCopyFeed(&p.screen, bytes, len);
+  MirrorOutput(row, bytes, len);
   if (!p.page || p.replayDue) return;
   if (p.toPage.size() + len > PageBacklogMax) {
     Log("Seite von " + p.name + " liest nicht mit: sie bekommt später den ganzen Bildschirm");
@@ -344,10 +373,15 @@ int HttpWritable(lws* wsi) {
 int OnPageSocket(lws* wsi, lws_callback_reasons reason, Connection* c, void* in, size_t len) {
   switch (reason) {
     case LWS_CALLBACK_ESTABLISHED: {
-      if (Header(wsi, WSI_TOKEN_GET_URI) == "/teacher-ws") {
+      std::string uri = Header(wsi, WSI_TOKEN_GET_URI);
+      if (uri == "/teacher-ws" || uri == "/teacher-mirror") {
         if (!TeacherCookieOk(CookieNamed(wsi, TeacherCookieName))) return -1;
         c->teacher = true;
         c->row = -1;
+        if (uri == "/teacher-mirror") {
+          mirrors[wsi] = Mirror{};
+          return 0;
+        }
         teacherPages.push_back(wsi);
         lws_callback_on_writable(wsi);
         return 0;
@@ -360,7 +394,26 @@ int OnPageSocket(lws* wsi, lws_callback_reasons reason, Connection* c, void* in,
       return 0;
     }
     case LWS_CALLBACK_RECEIVE: {
-      if (c->teacher) return 0;  // the teacher's page only listens
+      if (c->teacher) {
+        // The mirror's one message: {"watch":"NAME"}; keys are dropped.
+        auto it = mirrors.find(wsi);
+        if (it == mirrors.end() || lws_frame_is_binary(wsi) || len > ControlMax) return 0;
+        std::string text(static_cast<const char*>(in), len);
+        const std::string mark = "{\"watch\":\"";
+        if (text.compare(0, mark.size(), mark) != 0 || text.size() < mark.size() + 2 || text.substr(text.size() - 2) != "\"}")
+          return 0;
+        std::string name = text.substr(mark.size(), text.size() - mark.size() - 2);
+        int row = PupilNameValid(name) ? PupilFind(name) : -1;
+        Mirror& m = it->second;
+        m = Mirror{};
+        if (row >= 0) {
+          m.row = row;
+          m.key = Pupils.row[row].key;
+          m.replayDue = true;
+          lws_callback_on_writable(wsi);
+        }
+        return 0;
+      }
       int row = AttachedRow(wsi, c);
       if (row < 0) return 0;  // a page that was taken over says nothing more
       PupilSession& p = Pupils.row[row];
@@ -383,11 +436,29 @@ int OnPageSocket(lws* wsi, lws_callback_reasons reason, Connection* c, void* in,
       return 0;
     }
     case LWS_CALLBACK_SERVER_WRITEABLE:
-      if (c->teacher) return SendFrame(wsi, ClassJson(), LWS_WRITE_TEXT) ? 0 : -1;
+      if (c->teacher) {
+        auto it = mirrors.find(wsi);
+        if (it == mirrors.end()) return SendFrame(wsi, ClassJson(), LWS_WRITE_TEXT) ? 0 : -1;
+        Mirror& m = it->second;
+        if (!MirrorShows(m)) return 0;
+        if (m.replayDue) {
+          m.replayDue = false;
+          m.backlog.clear();
+          return SendFrame(wsi, ScreenCopyReplay(Pupils.row[m.row].screen), LWS_WRITE_BINARY) ? 0 : -1;
+        }
+        if (m.backlog.empty()) return 0;
+        constexpr size_t Chunk = 32 << 10;
+        size_t n = m.backlog.size() < Chunk ? m.backlog.size() : Chunk;
+        if (!SendFrame(wsi, m.backlog.substr(0, n), LWS_WRITE_BINARY)) return -1;
+        m.backlog.erase(0, n);
+        if (!m.backlog.empty()) lws_callback_on_writable(wsi);
+        return 0;
+      }
       return PageWritable(wsi, c);
     case LWS_CALLBACK_CLOSED:
       if (c->teacher) {
         teacherPages.erase(std::remove(teacherPages.begin(), teacherPages.end(), wsi), teacherPages.end());
+        mirrors.erase(wsi);
         break;
       }
       Detach(wsi, c);
@@ -454,7 +525,7 @@ int OnPage(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t l
     case LWS_CALLBACK_FILTER_PROTOCOL_CONNECTION: {
       std::string uri = Header(wsi, WSI_TOKEN_GET_URI);
       bool present;
-      if (uri == "/teacher-ws") {
+      if (uri == "/teacher-ws" || uri == "/teacher-mirror") {
         if (!OriginMatches(wsi, &present) || !TeacherCookieOk(CookieNamed(wsi, TeacherCookieName))) {
           Log(Peer(wsi) + ": WebSocket der Lehrkraft abgelehnt");
           return 1;

@@ -76,6 +76,35 @@
     };
     ws.onclose = () => setTimeout(connect, 1000);
   }
+  // A click on a card shows that pupil's screen, live; the terminal takes
+  // no input and the server drops whatever would come from it.
+  const mirror = document.getElementById('mirror');
+  let term = null, watching = null;
+  function watch(name) {
+    if (watching) watching.close();
+    if (!term) {
+      term = new Terminal({ cols: 80, rows: 25, scrollback: 0, disableStdin: true,
+        fontFamily: '"DejaVu Sans Mono", monospace', fontSize: 14 });
+      term.open(document.getElementById('mirrorscreen'));
+    }
+    term.reset();
+    document.getElementById('mirrorname').textContent = name;
+    mirror.hidden = false;
+    const ws = new WebSocket((location.protocol === 'https:' ? 'wss://' : 'ws://') + location.host + '/teacher-mirror');
+    ws.binaryType = 'arraybuffer';
+    ws.onopen = () => ws.send(JSON.stringify({ watch: name }));
+    ws.onmessage = (m) => { if (typeof m.data !== 'string') term.write(new Uint8Array(m.data)); };
+    watching = ws;
+  }
+  grid.addEventListener('click', (e) => {
+    const c = e.target.closest('.card');
+    if (c) watch(c.dataset.name);
+  });
+  document.getElementById('mirrorclose').addEventListener('click', () => {
+    if (watching) watching.close();
+    watching = null;
+    mirror.hidden = true;
+  });
   sort.addEventListener('change', render);
   connect();
 }());

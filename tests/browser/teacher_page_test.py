@@ -63,9 +63,26 @@ def status_of(url):
         return e.code, e.read().decode()
 
 
+# A card read in one step: the page draws every card anew at each change,
+# so elements found first and read afterwards may be gone by then.
+CARD = """
+const c = [...document.querySelectorAll('.card')].find(e => e.dataset.name === arguments[0]);
+if (!c) return null;
+return {text: c.textContent, lamps: [...c.querySelectorAll('.lamp.on')].map(l => l.title)};
+"""
+
+
 def card(d, name):
-    found = d.find_elements(By.CSS_SELECTOR, '.card[data-name="%s"]' % name)
-    return found[0] if found else None
+    return d.execute_script(CARD, name)
+
+
+def card_text(d, name):
+    c = card(d, name)
+    return c["text"] if c else ""
+
+
+def click_card(d, name):
+    d.execute_script("[...document.querySelectorAll('.card')].find(e => e.dataset.name === arguments[0]).click()", name)
 
 
 class TeacherPage(unittest.TestCase):
@@ -101,28 +118,43 @@ class TeacherPage(unittest.TestCase):
             pp.sign_in(d, url, name)
             pp.wait_row(d, 0, "Datei")
         pp.wait_for(t, "both cards", lambda: card(t, "anna") and card(t, "ben"))
-        pp.wait_for(t, "both in the editor",
-                    lambda: all(card(t, n) and "Editor" in card(t, n).text for n in ["anna", "ben"]))
+        pp.wait_for(t, "both in the editor", lambda: all("Editor" in card_text(t, n) for n in ["anna", "ben"]))
 
         # Anna runs a program; E1 switched on lights A1 on her card.
         pp.keys(anna, "ue1", Keys.ENTER, "=a1", Keys.ENTER, "pe")
         pp.wait_row(anna, 4, "pe")
-        pp.wait_for(t, "anna's changed mark", lambda: card(t, "anna") and "*" in card(t, "anna").text)
+        pp.wait_for(t, "anna's changed mark", lambda: "*" in card_text(t, "anna"))
         pp.alt(anna, "a")
         pp.wait_row(anna, 1, "Ausführungsteil")
-        pp.wait_for(t, "anna running", lambda: card(t, "anna") and "läuft" in card(t, "anna").text)
-        lamps = lambda: card(t, "anna").find_elements(By.CSS_SELECTOR, ".lamp.on") if card(t, "anna") else []
-        self.assertEqual(len(lamps()), 0)
+        pp.wait_for(t, "anna running", lambda: "läuft" in card_text(t, "anna"))
+        lamps = lambda: (card(t, "anna") or {"lamps": None})["lamps"]
+        self.assertEqual(lamps(), [])
         pp.keys(anna, " ")
-        pp.wait_for(t, "anna's lamp A1", lambda: [l.get_attribute("title") for l in lamps()] == ["A1"])
+        pp.wait_for(t, "anna's lamp A1", lambda: lamps() == ["A1"])
         counts = t.find_element(By.ID, "counts").text
         self.assertIn("läuft: 1", counts)
         self.assertIn("Editor: 1", counts)
-        self.assertNotIn("läuft", card(t, "ben").text)
+        self.assertNotIn("läuft", card_text(t, "ben"))
+
+        # Ben's screen in the mirror follows his keys; what the teacher types
+        # there never reaches him.
+        click_card(t, "ben")
+        mirror_rows = lambda: [r.replace("\xa0", " ") for r in t.execute_script(
+            "return [...document.querySelectorAll('#mirrorscreen .xterm-rows > div')].map(r => r.textContent)")]
+        pp.wait_for(t, "ben's screen in the mirror", lambda: len(mirror_rows()) > 2 and "Datei" in mirror_rows()[0])
+        pp.keys(ben, "ue2")
+        pp.wait_row(ben, 2, "ue2")
+        pp.wait_for(t, "the mirror following ben", lambda: "ue2" in mirror_rows()[2])
+        t.find_element(By.CSS_SELECTOR, "#mirrorscreen .xterm-helper-textarea").send_keys("zzz", Keys.F2)
+        pp.keys(ben, "x")
+        pp.wait_row(ben, 2, "ue2x")
+        pp.wait_for(t, "the mirror showing ben's next key", lambda: "ue2x" in mirror_rows()[2])
+        self.assertNotIn("z", pp.rows(ben)[2])
+        self.assertNotIn("Speichern", "\n".join(pp.rows(ben)))
 
         # Ben closes his page: his card says offline, anna's goes on.
         ben.get("about:blank")
-        pp.wait_for(t, "ben offline", lambda: card(t, "ben") and "offline" in card(t, "ben").text)
+        pp.wait_for(t, "ben offline", lambda: "offline" in card_text(t, "ben"))
 
 
 if __name__ == "__main__":
