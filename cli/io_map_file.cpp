@@ -1,6 +1,7 @@
 #include "cli/io_map_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -267,8 +268,18 @@ bool ParseIoMap(std::string_view text, const std::string& file, IoMap* map, std:
 }
 
 bool ReadIoMapFile(const std::string& path, IoMap* map, std::string* error) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  // Opened without waiting, so that a pipe or a device named as the map
+  // is refused at once instead of holding up the start.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat st;
+  if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    ::close(fd);
+    *error = path + ": ist keine gewöhnliche Datei";
+    return false;
+  }
+  std::FILE* f = fd >= 0 ? fdopen(fd, "rb") : nullptr;
   if (f == nullptr) {
+    if (fd >= 0) ::close(fd);
     *error = path + ": lässt sich nicht lesen";
     return false;
   }

@@ -39,7 +39,7 @@ bool CodeValid(const std::string& code) {
 bool ServeRequested(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--") == 0) return false;
-    if (std::strcmp(argv[i], "--serve") == 0) return true;
+    if (std::strcmp(argv[i], "--serve") == 0 || std::strncmp(argv[i], "--serve=", 8) == 0) return true;
   }
   return false;
 }
@@ -48,50 +48,79 @@ bool ParseServeOptions(int argc, char** argv, ServeSettings* s, std::string* err
   bool served = false, classGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string opt = argv[i];
-    auto value = [&](int n) -> bool {
-      if (i + n >= argc) {
-        *error = opt + " braucht " + (n == 1 ? "einen Wert" : "zwei Werte");
+    // "--" ends the options, as everywhere on kalvex's command line; the
+    // server takes no file after it.
+    if (opt == "--") {
+      if (i + 1 < argc) {
+        *error = std::string("--serve nimmt keine Datei: ") + argv[i + 1];
         return false;
       }
+      break;
+    }
+    // "--name=value" as well as "--name value".
+    std::string given;
+    bool inlineValue = false;
+    if (size_t eq = opt.find('='); opt.rfind("--", 0) == 0 && eq != std::string::npos) {
+      given = opt.substr(eq + 1);
+      opt = opt.substr(0, eq);
+      inlineValue = true;
+    }
+    auto next = [&](const char** v) -> bool {
+      if (inlineValue) {
+        inlineValue = false;
+        *v = given.c_str();
+        return true;
+      }
+      if (i + 1 >= argc) {
+        *error = opt + " braucht einen Wert";
+        return false;
+      }
+      *v = argv[++i];
       return true;
     };
+    const char* v = nullptr;
     if (opt == "--serve") {
-      if (!value(1)) return false;
-      if (!Address(argv[++i], s)) {
-        *error = std::string("--serve: keine Adresse [HOST:]PORT: ") + argv[i];
+      if (!next(&v)) return false;
+      if (!Address(v, s)) {
+        *error = std::string("--serve: keine Adresse [HOST:]PORT: ") + v;
         return false;
       }
       served = true;
     } else if (opt == "--class") {
-      if (!value(1)) return false;
-      s->classDir = argv[++i];
+      if (!next(&v)) return false;
+      s->classDir = v;
       classGiven = true;
     } else if (opt == "--keep") {
-      if (!value(1)) return false;
-      if (!Number(argv[++i], 0, 24 * 60, &s->keepMinutes)) {
-        *error = std::string("--keep: Minuten von 0 bis 1440: ") + argv[i];
+      if (!next(&v)) return false;
+      if (!Number(v, 0, 24 * 60, &s->keepMinutes)) {
+        *error = std::string("--keep: Minuten von 0 bis 1440: ") + v;
         return false;
       }
     } else if (opt == "--max-pupils") {
-      if (!value(1)) return false;
-      if (!Number(argv[++i], 1, MaxPupilsLimit, &s->maxPupils)) {
-        *error = "--max-pupils: eine Zahl von 1 bis " + std::to_string(MaxPupilsLimit) + ": " + argv[i];
+      if (!next(&v)) return false;
+      if (!Number(v, 1, MaxPupilsLimit, &s->maxPupils)) {
+        *error = "--max-pupils: eine Zahl von 1 bis " + std::to_string(MaxPupilsLimit) + ": " + v;
         return false;
       }
     } else if (opt == "--tls") {
-      if (!value(2)) return false;
-      s->tlsCert = argv[++i];
-      s->tlsKey = argv[++i];
+      // Two values: the certificate (also as --tls=CERT), then the key.
+      const char* key = nullptr;
+      if (!next(&v) || !next(&key)) {
+        *error = "--tls braucht zwei Werte: ZERTIFIKAT SCHLÜSSEL";
+        return false;
+      }
+      s->tlsCert = v;
+      s->tlsKey = key;
     } else if (opt == "--class-code") {
-      if (!value(1)) return false;
-      s->classCode = argv[++i];
+      if (!next(&v)) return false;
+      s->classCode = v;
       if (!CodeValid(s->classCode)) {
         *error = "--class-code: 4 bis 32 Buchstaben und Ziffern";
         return false;
       }
     } else if (opt == "--teacher-token") {
-      if (!value(1)) return false;
-      s->teacherToken = argv[++i];
+      if (!next(&v)) return false;
+      s->teacherToken = v;
       if (s->teacherToken.size() < TeacherTokenMin) {
         *error = "--teacher-token: mindestens 16 Zeichen";
         return false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -169,5 +170,16 @@ TEST(IoMapFile, AFileThatCannotBeReadIsSaidSo) {
   std::string error;
   EXPECT_FALSE(ReadIoMapFile("/nonexistent/k.map", &map, &error));
   EXPECT_EQ(error, "/nonexistent/k.map: lässt sich nicht lesen");
+  // A pipe nobody writes to is refused at once, and so is a directory.
+  char dir[] = "/tmp/kx-map-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  std::string fifo = std::string(dir) + "/k.map";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(ReadIoMapFile(fifo, &map, &error));
+  EXPECT_EQ(error, fifo + ": ist keine gewöhnliche Datei");
+  EXPECT_FALSE(ReadIoMapFile(dir, &map, &error));
+  EXPECT_EQ(error, std::string(dir) + ": ist keine gewöhnliche Datei");
+  unlink(fifo.c_str());
+  rmdir(dir);
 }
 }  // namespace

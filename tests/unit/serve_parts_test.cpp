@@ -47,6 +47,12 @@ TEST(ServeOptions, AddressesLimitsAndSecrets) {
       {{"--serve", "80", "--class", "k", "--class-code", "a b"}, false, "", 0},
       {{"--serve", "80", "--class", "k", "--tls", "cert"}, false, "", 0},
       {{"--serve", "80", "--class", "k", "--modbus", "502"}, false, "", 0},
+      // "--name=value" as well as "--name value", and "--" ends the options.
+      {{"--serve=0.0.0.0:81", "--class=k", "--keep=5", "--"}, true, "0.0.0.0", 81},
+      {{"--class", "k", "--serve=[::1]:82", "--tls=cert", "key"}, true, "::1", 82},
+      {{"--serve=", "--class=k"}, false, "", 0},
+      {{"--serve", "80", "--class", "k", "--", "x.kvx"}, false, "", 0},
+      {{"--serve", "80", "--", "--class", "k"}, false, "", 0},
   };
   for (const Case& c : cases) {
     std::string joined;
@@ -61,7 +67,7 @@ TEST(ServeOptions, AddressesLimitsAndSecrets) {
     }
     EXPECT_EQ(s.host, c.host);
     EXPECT_EQ(s.port, c.port);
-    EXPECT_EQ(s.keepMinutes, 30);
+    EXPECT_EQ(s.keepMinutes, joined.find("--keep=5") == std::string::npos ? 30 : 5);
     EXPECT_EQ(s.maxPupils, 40);
   }
 }
