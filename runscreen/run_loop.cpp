@@ -3,7 +3,6 @@
 #include "controller/engine.h"
 #include "core/globals.h"
 #include "core/process_image.h"
-#include "couplers/coupler_links.h"
 #include "platform/clock.h"
 #include "platform/pace.h"
 #include "runscreen/coupler_line.h"
@@ -50,12 +49,13 @@ uint64_t PaceScan() {
 // A settled scan (runtime.h) would be run again and again to the same
 // end, a thousand times a second, until something moves. The run waits
 // instead until a key, the mouse or a signal arrives, a Modbus client
-// writes or comes or goes (served within the wait), or the controller's
-// clock reaches its next tick. Not while something outside the program
-// may move between two scans without a wake-up of its own: the parallel
-// port, a plant, the I/O couplers' devices (each read only at the scans);
-// nor before the panel has been drawn since the last change.
-bool MaySleep() { return loop.panelFresh && PortOn == 0 && ShownPlant == 0 && !CouplersConfigured(); }
+// writes or comes or goes (served within the wait), an I/O coupler's
+// device changes an input or its state (its thread wakes the wait), or the
+// controller's clock reaches its next tick. Not while something outside
+// the program may move between two scans without a wake-up of its own:
+// the parallel port, a plant (each read only at the scans); nor before the
+// panel has been drawn since the last change.
+bool MaySleep() { return loop.panelFresh && PortOn == 0 && ShownPlant == 0; }
 
 // A tick sooner than the minimum scan time, and every wait without a
 // terminal (whose clock only a script moves), is paced as any scan.
