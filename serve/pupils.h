@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "serve/grading.h"
 #include "serve/screen_copy.h"
 #include "serve/serve_options.h"
 
@@ -39,6 +40,10 @@ struct PupilSession {
   std::string stateBuffer;   // the start of a state line still coming
   bool stateSkipping = false;
   std::string state;         // the last whole line the session reported
+  std::string savedFile;     // the program as last seen saved, for grading
+  bool gradeDue = false;     // a grading waits for a free slot
+  GradeJob gradeJob;
+  GradeResult grade;
 };
 
 struct PupilTable {

@@ -118,6 +118,9 @@ bool ParseServeOptions(int argc, char** argv, ServeSettings* s, std::string* err
         *error = "--class-code: 4 bis 32 Buchstaben und Ziffern";
         return false;
       }
+    } else if (opt == "--task") {
+      if (!value(1)) return false;
+      s->taskDir = argv[++i];
     } else if (opt == "--teacher-token") {
       if (!next(&v)) return false;
       s->teacherToken = v;

@@ -14,6 +14,7 @@ struct ServeSettings {
   std::string tlsCert, tlsKey;
   std::string classCode;     // empty: drawn at start
   std::string teacherToken;  // empty: drawn at start
+  std::string taskDir;       // scenario files to grade each save with; empty: none
 };
 
 inline constexpr int MaxPupilsLimit = 200;

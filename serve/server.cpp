@@ -160,6 +160,7 @@ bool OriginMatches(lws* wsi, bool* present) {
 
 void FreeRow(int row) {
   PupilSession& p = Pupils.row[row];
+  GradeCancel(&p.gradeJob);
   ScreenCopyClose(&p.screen);
   p = PupilSession{};
 }
@@ -577,7 +578,15 @@ int OnState(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t 
         p.stateBuffer.append(buf, static_cast<size_t>(k));
         std::string before = p.state;
         SessionStateLines(&p.stateBuffer, &p.state, &p.stateSkipping, StateLineMax);
-        if (p.state != before) ClassChanged();
+        if (p.state != before) {
+          // A save (the program named and without changes) is graded.
+          std::string saved = SavedFile(p.state);
+          if (saved != p.savedFile) {
+            p.savedFile = saved;
+            if (!saved.empty() && !Server.taskDir.empty()) p.gradeDue = true;
+          }
+          ClassChanged();
+        }
         return 0;
       }
       if (k < 0 && (errno == EAGAIN || errno == EINTR)) return 0;
@@ -648,6 +657,43 @@ void Reap() {
   }
 }
 
+// A few gradings at once, each pupil's latest save first come: a save while
+// one is graded starts it again on the new program.
+constexpr int GradingsAtOnce = 4;
+
+void Grading(int64_t now) {
+  int running = 0;
+  for (PupilSession& p : Pupils.row) {
+    if (!p.used || p.gradeJob.pid == 0) continue;
+    if (p.gradeDue) {
+      GradeCancel(&p.gradeJob);
+      continue;
+    }
+    if (GradePoll(&p.gradeJob, now, &p.grade)) {
+      Log("Bewertung von " + p.name + ": " + std::to_string(p.grade.points) + "/" + std::to_string(p.grade.maximum));
+      ClassChanged();
+    } else {
+      ++running;
+    }
+  }
+  for (PupilSession& p : Pupils.row) {
+    if (running >= GradingsAtOnce) break;
+    if (!p.used || !p.gradeDue || p.savedFile.empty() || Server.taskDir.empty()) continue;
+    p.gradeDue = false;
+    std::string path = p.folder + "/" + p.savedFile;
+    struct stat st;
+    // Only the pupil's own file, never a link out of the folder.
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    p.grade = GradeResult{};
+    p.grade.file = p.savedFile;
+    if (GradeStart(Server.program, Server.taskDir, path, &p.gradeJob, now)) {
+      p.grade.running = true;
+      ++running;
+    }
+    ClassChanged();
+  }
+}
+
 void Sweep(lws_sorted_usec_list_t*) {
   int64_t now = NowMs();
   Reap();
@@ -661,6 +707,7 @@ void Sweep(lws_sorted_usec_list_t*) {
         p.hungUpAt = now;
       }
   }
+  Grading(now);
   bool anyRunning = !exited.empty();
   for (PupilSession& p : Pupils.row) {
     if (!p.used || !p.pty) continue;
@@ -840,6 +887,16 @@ int RunServer(const ServeSettings& settings) {
   }
   Server.classDir = real;
   std::free(real);
+  if (!settings.taskDir.empty()) {
+    char* task = realpath(settings.taskDir.c_str(), nullptr);
+    if (!task || stat(task, &st) != 0 || !S_ISDIR(st.st_mode)) {
+      std::free(task);
+      Log("Der Ordner der Aufgabe fehlt: " + settings.taskDir);
+      return 1;
+    }
+    Server.taskDir = task;
+    std::free(task);
+  }
   std::string bin = OwnDirectory();
   Server.program = bin + "/kalvex";
   Server.webDir = bin + "/../share/kalvex/web";

@@ -19,6 +19,7 @@ struct ServerState {
   std::string examplesDir;  // copied into a new pupil's folder
   std::string webDir;       // the pages, scripts and the font
   std::map<std::string, std::string> files;  // "/static/NAME" -> contents
+  std::string taskDir;        // absolute; empty without a task
   std::string teacherCookie;  // the teacher's page's cookie, drawn at start
   bool tls = false;
   int port = 0;

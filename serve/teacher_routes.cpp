@@ -83,6 +83,20 @@ void GetTeacher(const Request& request, Reply* reply) {
   reply->body = it == Server.files.end() ? std::string() : it->second;
   reply->headers.push_back("cache-control: no-store");
 }
+// Grades every pupil's saved program again (after the task changed). The
+// teacher's page asks with its cookie, from its own origin only.
+void PostGrade(const Request& request, Reply* reply) {
+  bool page = request.originOk && TeacherCookieOk(request.teacherCookie);
+  if (!TeacherAllowed(request) && !page) return Refuse(reply);
+  int n = 0;
+  for (PupilSession& p : Pupils.row)
+    if (p.used && !p.savedFile.empty() && !Server.taskDir.empty()) {
+      p.gradeDue = true;
+      ++n;
+    }
+  reply->type = "application/json";
+  reply->body = "{\"grading\":" + std::to_string(n) + "}";
+}
 }  // namespace
 
 bool TeacherCookieOk(const std::string& value) {
@@ -91,7 +105,7 @@ bool TeacherCookieOk(const std::string& value) {
 
 std::string ClassJson() {
   int64_t now = NowMs();
-  std::string out = "{\"pupils\":[";
+  std::string out = "{\"task\":" + std::string(Server.taskDir.empty() ? "false" : "true") + ",\"pupils\":[";
   bool first = true;
   for (const PupilSession& p : Pupils.row) {
     if (!p.used) continue;
@@ -103,6 +117,16 @@ std::string ClassJson() {
     out += ",\"offlineSeconds\":" + (online ? std::string("null") : std::to_string((now - p.offlineSince) / 1000));
     out += ",\"session\":" + std::string(p.pid > 0 ? "true" : "false");
     out += ",\"state\":" + (p.pid <= 0 || !StateShaped(p.state) ? std::string("null") : p.state);
+    const GradeResult& g = p.grade;
+    if (!g.known && !g.running) {
+      out += ",\"grade\":null";
+    } else {
+      out += ",\"grade\":{\"running\":" + std::string(g.running ? "true" : "false");
+      out += ",\"file\":" + JsonString(g.file);
+      out += ",\"points\":" + std::to_string(g.points) + ",\"maximum\":" + std::to_string(g.maximum);
+      out += ",\"passed\":" + std::string(g.passed ? "true" : "false");
+      out += ",\"comment\":" + JsonString(g.comment) + "}";
+    }
     out += "}";
   }
   out += "]}";
@@ -112,5 +136,6 @@ std::string ClassJson() {
 const Route TeacherRoutes[] = {
     {"GET", "/api/class", GetClass},
     {"GET", "/teacher", GetTeacher},
+    {"POST", "/api/grade", PostGrade},
     {nullptr, nullptr, nullptr},
 };

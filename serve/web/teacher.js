@@ -54,6 +54,12 @@
         c.appendChild(lamps);
       }
     }
+    const g = p.grade;
+    if (g) {
+      let text = 'wird bewertet …';
+      if (!g.running) text = (g.passed ? 'bestanden' : 'nicht bestanden') + ', ' + g.points + '/' + g.maximum + ' Punkte' + (g.comment ? ': ' + g.comment : '');
+      c.appendChild(el('div', 'grade' + (g.passed ? ' passed' : ''), text));
+    }
     return c;
   }
 
@@ -104,6 +110,9 @@
     if (watching) watching.close();
     watching = null;
     mirror.hidden = true;
+  });
+  document.getElementById('regrade').addEventListener('click', () => {
+    fetch('/api/grade', { method: 'POST', credentials: 'same-origin' });
   });
   sort.addEventListener('change', render);
   connect();

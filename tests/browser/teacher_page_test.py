@@ -32,10 +32,13 @@ TOKEN = "lehrkraft-0123456789abcdef"
 class TeacherServer:
     def __init__(self):
         self.dir = tempfile.mkdtemp(prefix="kx-browser-teacher-")
+        self.task = tempfile.mkdtemp(prefix="kx-browser-task-")
+        with open(os.path.join(self.task, "lampe.scn"), "w") as f:
+            f.write("points 2\nset E1=1\nwait 1 scan\nexpect A1=1\n")
         self.log = tempfile.TemporaryFile("w+")
         self.proc = subprocess.Popen(
             [KALVEX, "--serve", "127.0.0.1:0", "--class", self.dir, "--class-code", "ABC123",
-             "--teacher-token", TOKEN], stderr=self.log)
+             "--teacher-token", TOKEN, "--task", self.task], stderr=self.log)
         deadline = time.monotonic() + pp.WAIT
         self.port = None
         while self.port is None and time.monotonic() < deadline:
@@ -52,6 +55,7 @@ class TeacherServer:
         self.proc.send_signal(signal.SIGTERM)
         status = self.proc.wait(timeout=30)
         shutil.rmtree(self.dir, ignore_errors=True)
+        shutil.rmtree(self.task, ignore_errors=True)
         return status
 
 
@@ -135,6 +139,15 @@ class TeacherPage(unittest.TestCase):
         self.assertIn("läuft: 1", counts)
         self.assertIn("Editor: 1", counts)
         self.assertNotIn("läuft", card_text(t, "ben"))
+
+        # Anna saves: her card turns to passed with the task's points.
+        pp.keys(anna, Keys.ESCAPE)
+        pp.wait_row(anna, 0, "Datei")
+        pp.keys(anna, Keys.F2)
+        pp.wait_row(anna, 10, " Speichern unter ")
+        pp.keys(anna, "lampe", Keys.ENTER)
+        pp.wait_for(t, "anna passed", lambda: "bestanden, 2/2 Punkte" in card_text(t, "anna"))
+        self.assertNotIn("nicht bestanden", card_text(t, "anna"))
 
         # Ben's screen in the mirror follows his keys; what the teacher types
         # there never reaches him.

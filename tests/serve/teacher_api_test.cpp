@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,11 @@ const std::string Token = "teacher-secret-0123456789";
 
 HttpReply ClassAs(int port, const std::vector<std::string>& headers) {
   return Http(port, "GET", "/api/class", "", headers);
+}
+
+std::string ToUpper(std::string s) {
+  for (char& c : s) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  return s;
 }
 
 // Asks for the class until the answer holds every part.
@@ -87,4 +95,44 @@ TEST(TeacherApi, ThePupilsStateFollowsTheSession) {
   std::string benRow = r.body.substr(benAt, r.body.find("}}", benAt) - benAt);
   EXPECT_NE(benRow.find(R"("screen":"editor")"), std::string::npos) << r.body;
   EXPECT_NE(benRow.find(R"("changed":false)"), std::string::npos) << r.body;
+}
+
+// With a task folder, a save is graded in a child of the server: the
+// card's grade says passed with the points, or names the first failure as
+// --grade words it.
+TEST(TeacherApi, ASaveIsGradedAgainstTheTask) {
+  char tmpl[] = "/tmp/kx-task-XXXXXX";
+  std::string task = mkdtemp(tmpl);
+  {
+    FILE* f = std::fopen((task + "/lampe.scn").c_str(), "w");
+    std::fputs("points 3\nset E1=1\nwait 1 scan\nexpect A1=1\n", f);
+    std::fclose(f);
+  }
+  ClassServer server({"--teacher-token", Token, "--task", task});
+  struct Pupil {
+    const char* name;
+    const char* program;
+    std::vector<std::string> grade;
+  };
+  const std::vector<Pupil> pupils = {
+      {"anna", "UE1\r=A1\rPE", {R"("points":3,"maximum":3,"passed":true,"comment":"")"}},
+      {"ben", "UE1\r=A2\rPE", {R"("points":0,"maximum":3,"passed":false)", "erwartet A1=1, ist 0"}},
+  };
+  std::vector<std::unique_ptr<WsClient>> pages;
+  for (const Pupil& p : pupils) {
+    SCOPED_TRACE(p.name);
+    pages.push_back(std::make_unique<WsClient>(server.Port(), SignIn(server.Port(), p.name)));
+    WsClient& page = *pages.back();
+    HttpReply r;
+    std::string row = std::string(R"({"name":")") + p.name + "\"";
+    ASSERT_TRUE(ClassShows(server.Port(), {row + R"(,"online":true)"}, &r)) << r.body;
+    page.Send(2, p.program);
+    page.Send(2, "\x1bOQ");  // F2: "Speichern unter"
+    ASSERT_TRUE(ClassShows(server.Port(), {R"("screen":"dialog")"}, &r)) << r.body;
+    page.Send(2, std::string(p.name) + "\r");
+    std::vector<std::string> want = {R"("file":")" + ToUpper(p.name) + R"(.KVX","points")"};
+    want.insert(want.end(), p.grade.begin(), p.grade.end());
+    ASSERT_TRUE(ClassShows(server.Port(), want, &r)) << r.body << server.Log();
+  }
+  std::filesystem::remove_all(task);
 }
