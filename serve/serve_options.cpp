@@ -119,8 +119,8 @@ bool ParseServeOptions(int argc, char** argv, ServeSettings* s, std::string* err
         return false;
       }
     } else if (opt == "--task") {
-      if (!value(1)) return false;
-      s->taskDir = argv[++i];
+      if (!next(&v)) return false;
+      s->taskDir = v;
     } else if (opt == "--teacher-token") {
       if (!next(&v)) return false;
       s->teacherToken = v;
