@@ -9,32 +9,21 @@
 #include "ui/keys.h"
 #include "ui/text_window.h"
 
-namespace {
-constexpr int KeyColumn = 14;
-
-void KeyRow(const Text& key, const Text& does) {
-  Text row = key;
-  while (row.len < KeyColumn) row.Append(' ');
-  row.Append(does);
-  TextWindowAdd(row, KeyColumn);
-}
-}  // namespace
-
 void ShowRunScreenKeys() {
   TextWindowBegin("Tasten des Laufbildschirms"_cp);
-  KeyRow("← →"_cp, "Pfeil unter den Ein- oder Ausgängen bewegen"_cp);
-  KeyRow("Leertaste"_cp, "Eingang unter dem Pfeil umschalten (auch mit der Maus)"_cp);
-  KeyRow("↑ ↓"_cp, "Zeiten und Zähler blättern"_cp);
-  KeyRow("F4"_cp, "nächste Anlage, nach der letzten wieder die Zeiten"_cp);
-  KeyRow("F3"_cp, "beim Tor: Lichtschranke unterbrechen und freigeben"_cp);
-  KeyRow("F5"_cp, "Statusspalte (Bild↑ Bild↓ Pos1 blättern sie)"_cp);
-  KeyRow("F6"_cp, "anhalten und weiter (\"HALT\" in der Titelzeile)"_cp);
-  KeyRow("F7, F8"_cp, "angehalten: ein Zyklus bis \"PE\", eine Zeile"_cp);
-  KeyRow("Tab"_cp, "Pfeil zwischen Eingängen und Ausgängen"_cp);
-  KeyRow("F9"_cp, "Element unter dem Pfeil: frei, fest 1, fest 0"_cp);
-  KeyRow("F10"_cp, "das Netzwerk als Kontaktplan, live (Bild↑ Bild↓)"_cp);
-  KeyRow("Esc"_cp, "zurück zum Editor; alles Erzwungene wird frei"_cp);
-  KeyRow("F1"_cp, "diese Tasten; die Steuerung steht so lange still"_cp);
+  TextWindowAddKey("← →"_cp, "Pfeil unter den Ein- oder Ausgängen bewegen"_cp);
+  TextWindowAddKey("Leertaste"_cp, "Eingang unter dem Pfeil umschalten (auch mit der Maus)"_cp);
+  TextWindowAddKey("↑ ↓"_cp, "Zeiten und Zähler blättern"_cp);
+  TextWindowAddKey("F4"_cp, "nächste Anlage, nach der letzten wieder die Zeiten"_cp);
+  TextWindowAddKey("F3"_cp, "beim Tor: Lichtschranke unterbrechen und freigeben"_cp);
+  TextWindowAddKey("F5"_cp, "Statusspalte (Bild↑ Bild↓ Pos1 blättern sie)"_cp);
+  TextWindowAddKey("F6"_cp, "anhalten und weiter (\"HALT\" in der Titelzeile)"_cp);
+  TextWindowAddKey("F7, F8"_cp, "angehalten: ein Zyklus bis \"PE\", eine Zeile"_cp);
+  TextWindowAddKey("Tab"_cp, "Pfeil zwischen Eingängen und Ausgängen"_cp);
+  TextWindowAddKey("F9"_cp, "Element unter dem Pfeil: frei, fest 1, fest 0"_cp);
+  TextWindowAddKey("F10"_cp, "das Netzwerk als Kontaktplan, live (Bild↑ Bild↓)"_cp);
+  TextWindowAddKey("Esc"_cp, "zurück zum Editor; alles Erzwungene wird frei"_cp);
+  TextWindowAddKey("F1"_cp, "diese Tasten; die Steuerung steht so lange still"_cp);
   TextWindowAdd("Farben der Ein- und Ausgänge:"_cp);
   TextWindowAddSample(" 1 "_cp, OnAttribute, "leuchtet: das Element ist 1"_cp);
   TextWindowAddSample(" 1 "_cp, OffAttribute, "aus: das Element ist 0"_cp);

@@ -12,16 +12,6 @@
 #include "ui/text_window.h"
 
 namespace {
-
-// A key and what it does, the description in line under itself.
-constexpr int KeyColumn = 14;
-void KeyRow(const Text& key, const Text& does) {
-  Text row = key;
-  while (row.len < KeyColumn) row.Append(' ');
-  row.Append(does);
-  TextWindowAdd(row, KeyColumn);
-}
-
 // The lines as the user typed them, while the check of F8 works on the
 // store; the check rewrites lines in place and F8 must leave them as they are.
 ProgramLine typedLines[MaxLines + 1];
@@ -29,23 +19,23 @@ ProgramLine typedLines[MaxLines + 1];
 
 void ShowEditorKeys() {
   TextWindowBegin("Tasten des Editors"_cp);
-  KeyRow("← → ↑ ↓"_cp, "Cursor bewegen"_cp);
-  KeyRow("Pos1, Ende"_cp, "an den Anfang, hinter das Ende der Zeile"_cp);
-  KeyRow("Bild↑, Bild↓"_cp, "21 Zeilen zurück, weiter"_cp);
-  KeyRow("Strg-Bild↑"_cp, "an die erste Zeile; Strg-Bild↓ an die letzte"_cp);
-  KeyRow("Enter"_cp, "neue Zeile (der Rest der Zeile wandert mit)"_cp);
-  KeyRow("Rücktaste"_cp, "Zeichen davor löschen; in Spalte 1 die ganze Zeile"_cp);
-  KeyRow("Entf"_cp, "Zeichen unter dem Cursor löschen"_cp);
-  KeyRow("Einfg"_cp, "Einfügen oder Überschreiben"_cp);
-  KeyRow("Alt-D"_cp, "Menü \"Datei\" (F1 zeigt dort seine Tasten)"_cp);
-  KeyRow("F2, F3"_cp, "Speichern, Öffnen"_cp);
-  KeyRow("Alt-A"_cp, "\"Ausführen\": prüfen und laufen lassen"_cp);
-  KeyRow("Alt-H"_cp, "\"Help\": Operationen, Operanden, Fehler, Beispiele"_cp);
-  KeyRow("Alt-S"_cp, "\"DOS shell\" bis exit"_cp);
-  KeyRow("Alt-E"_cp, "Programm beenden"_cp);
-  KeyRow("F1"_cp, "diese Tasten"_cp);
-  KeyRow("F8"_cp, "Hinweise zu Zeilen, die anders wirken könnten als gedacht"_cp);
-  KeyRow("F10"_cp, "Netzwerk am Cursor: Kontaktplan, Funktionsplan, zurück"_cp);
+  TextWindowAddKey("← → ↑ ↓"_cp, "Cursor bewegen"_cp);
+  TextWindowAddKey("Pos1, Ende"_cp, "an den Anfang, hinter das Ende der Zeile"_cp);
+  TextWindowAddKey("Bild↑, Bild↓"_cp, "21 Zeilen zurück, weiter"_cp);
+  TextWindowAddKey("Strg-Bild↑"_cp, "an die erste Zeile; Strg-Bild↓ an die letzte"_cp);
+  TextWindowAddKey("Enter"_cp, "neue Zeile (der Rest der Zeile wandert mit)"_cp);
+  TextWindowAddKey("Rücktaste"_cp, "Zeichen davor löschen; in Spalte 1 die ganze Zeile"_cp);
+  TextWindowAddKey("Entf"_cp, "Zeichen unter dem Cursor löschen"_cp);
+  TextWindowAddKey("Einfg"_cp, "Einfügen oder Überschreiben"_cp);
+  TextWindowAddKey("Alt-D"_cp, "Menü \"Datei\" (F1 zeigt dort seine Tasten)"_cp);
+  TextWindowAddKey("F2, F3"_cp, "Speichern, Öffnen"_cp);
+  TextWindowAddKey("Alt-A"_cp, "\"Ausführen\": prüfen und laufen lassen"_cp);
+  TextWindowAddKey("Alt-H"_cp, "\"Help\": Operationen, Operanden, Fehler, Beispiele"_cp);
+  TextWindowAddKey("Alt-S"_cp, "\"DOS shell\" bis exit"_cp);
+  TextWindowAddKey("Alt-E"_cp, "Programm beenden"_cp);
+  TextWindowAddKey("F1"_cp, "diese Tasten"_cp);
+  TextWindowAddKey("F8"_cp, "Hinweise zu Zeilen, die anders wirken könnten als gedacht"_cp);
+  TextWindowAddKey("F10"_cp, "Netzwerk am Cursor: Kontaktplan, Funktionsplan, zurück"_cp);
   TextWindowAdd(""_cp);
   TextWindowAdd("Zeilen werden kurz geschrieben: UE1, =A1, =A 10, LKT10, SET1."_cp);
   TextWindowShow(ScanF1);
@@ -53,34 +43,34 @@ void ShowEditorKeys() {
 
 void ShowMenuKeys() {
   TextWindowBegin("Tasten des Menüs Datei"_cp);
-  KeyRow("↑ ↓"_cp, "Eintrag wählen"_cp);
-  KeyRow("Enter"_cp, "den gewählten Eintrag ausführen"_cp);
-  KeyRow("F N S C D P"_cp, "Öffnen, Neu, Speichern, Speichern unter, Drucken, Port"_cp);
-  KeyRow("Alt-E"_cp, "Beenden"_cp);
-  KeyRow("Esc"_cp, "Menü schließen"_cp);
-  KeyRow("Alt-A"_cp, "\"Ausführen\", auch bei offenem Menü"_cp);
-  KeyRow("F1"_cp, "diese Tasten"_cp);
+  TextWindowAddKey("↑ ↓"_cp, "Eintrag wählen"_cp);
+  TextWindowAddKey("Enter"_cp, "den gewählten Eintrag ausführen"_cp);
+  TextWindowAddKey("F N S C D P"_cp, "Öffnen, Neu, Speichern, Speichern unter, Drucken, Port"_cp);
+  TextWindowAddKey("Alt-E"_cp, "Beenden"_cp);
+  TextWindowAddKey("Esc"_cp, "Menü schließen"_cp);
+  TextWindowAddKey("Alt-A"_cp, "\"Ausführen\", auch bei offenem Menü"_cp);
+  TextWindowAddKey("F1"_cp, "diese Tasten"_cp);
   TextWindowShow(ScanF1);
 }
 
 void ShowOpenDialogKeys() {
   TextWindowBegin("Tasten beim Öffnen"_cp);
-  KeyRow("↑ ↓"_cp, "Eintrag wählen"_cp);
-  KeyRow("Bild↑, Bild↓"_cp, "14 Einträge zurück, weiter"_cp);
-  KeyRow("Enter"_cp, "die Datei öffnen, oder in das Verzeichnis wechseln"_cp);
-  KeyRow("Esc"_cp, "abbrechen"_cp);
-  KeyRow("Maus"_cp, "die Pfeile der Leiste blättern, das Feld oben links bricht ab"_cp);
-  KeyRow("F1"_cp, "diese Tasten"_cp);
+  TextWindowAddKey("↑ ↓"_cp, "Eintrag wählen"_cp);
+  TextWindowAddKey("Bild↑, Bild↓"_cp, "14 Einträge zurück, weiter"_cp);
+  TextWindowAddKey("Enter"_cp, "die Datei öffnen, oder in das Verzeichnis wechseln"_cp);
+  TextWindowAddKey("Esc"_cp, "abbrechen"_cp);
+  TextWindowAddKey("Maus"_cp, "die Pfeile der Leiste blättern, das Feld oben links bricht ab"_cp);
+  TextWindowAddKey("F1"_cp, "diese Tasten"_cp);
   TextWindowShow(ScanF1);
 }
 
 void ShowNameEntryKeys() {
   TextWindowBegin("Tasten der Namenseingabe"_cp);
-  KeyRow("Zeichen"_cp, "der Name, höchstens 8 Zeichen; .KVX kommt dazu"_cp);
-  KeyRow("Rücktaste"_cp, "das letzte Zeichen löschen"_cp);
-  KeyRow("Enter"_cp, "unter diesem Namen speichern"_cp);
-  KeyRow("Esc"_cp, "abbrechen"_cp);
-  KeyRow("F1"_cp, "diese Tasten"_cp);
+  TextWindowAddKey("Zeichen"_cp, "der Name, höchstens 8 Zeichen; .KVX kommt dazu"_cp);
+  TextWindowAddKey("Rücktaste"_cp, "das letzte Zeichen löschen"_cp);
+  TextWindowAddKey("Enter"_cp, "unter diesem Namen speichern"_cp);
+  TextWindowAddKey("Esc"_cp, "abbrechen"_cp);
+  TextWindowAddKey("F1"_cp, "diese Tasten"_cp);
   TextWindowShow(ScanF1);
 }
 
@@ -93,16 +83,16 @@ void ShowButtonBoxKeys(const ButtonBoxContents& box) {
     key.Append(box.label[b].At(box.markedPos[b]));
     Text does = "oder ein Klick auf "_cp;
     does.Append(TrimLeft(TrimRight(box.label[b])));
-    KeyRow(key, does);
+    TextWindowAddKey(key, does);
   }
   for (int k = 0; k < box.keyCount && k < ButtonKeyCapacity; ++k)
     if (box.keys[k].code == 27) {
       Text does = "wie "_cp;
       for (int b = 0; b < ButtonCount; ++b)
         if (box.answer[b] == box.keys[k].answer) does.Append(TrimLeft(TrimRight(box.label[b])));
-      KeyRow("Esc"_cp, does);
+      TextWindowAddKey("Esc"_cp, does);
     }
-  KeyRow("F1"_cp, "diese Tasten"_cp);
+  TextWindowAddKey("F1"_cp, "diese Tasten"_cp);
   TextWindowShow(ScanF1);
 }
 

@@ -93,6 +93,14 @@ void TextWindowBegin(const Text& title) {
   TextWindow.title = title;
 }
 
+void TextWindowAddKey(const Text& key, const Text& does) {
+  constexpr int KeyColumn = 14;
+  Text row = key;
+  while (row.len < KeyColumn) row.Append(' ');
+  row.Append(does);
+  TextWindowAdd(row, KeyColumn);
+}
+
 void TextWindowAdd(const Text& paragraph, int indent) {
   TextWindowRecord& w = TextWindow;
   int at = 0;

@@ -31,6 +31,9 @@ void TextWindowBegin(const Text& title);
 // a key's description lines up under itself.
 void TextWindowAdd(const Text& paragraph, int indent = 0);
 
+// A key and what it does, the descriptions of all keys in one column.
+void TextWindowAddKey(const Text& key, const Text& does);
+
 // A row that begins with a sample in the given attribute, then its meaning.
 void TextWindowAddSample(const Text& sample, uint8_t attribute, const Text& meaning);
 
