@@ -52,5 +52,9 @@ void ReplyText(Reply* reply, int status, const std::string& text);
 void ReplyRedirect(Reply* reply, const std::string& where);
 // The decoded fields of an application/x-www-form-urlencoded body.
 std::string FormField(const std::string& body, const std::string& name);
+// A folder's files as the pupil's page lists them (ordinary files, no
+// links), and one of them for download.
+void ReplyFolderFiles(const std::string& folder, Reply* reply);
+void ReplyFolderFile(const std::string& folder, const std::string& name, Reply* reply);
 // Milliseconds on the monotonic clock.
 int64_t NowMs();

@@ -115,11 +115,11 @@ std::vector<std::pair<std::string, off_t>> FolderFiles(const std::string& folder
   return out;
 }
 
-void GetFiles(const Request& request, Reply* reply) {
-  int row = SignedIn(request);
-  if (row < 0) return ReplyText(reply, 401, "Nicht angemeldet");
+}  // namespace
+
+void ReplyFolderFiles(const std::string& folder, Reply* reply) {
   std::string json = "[";
-  for (const auto& [name, size] : FolderFiles(Pupils.row[row].folder)) {
+  for (const auto& [name, size] : FolderFiles(folder)) {
     if (json.size() > 1) json += ",";
     json += "{\"name\":" + JsonString(name) + ",\"size\":" + std::to_string(size) + "}";
   }
@@ -128,12 +128,9 @@ void GetFiles(const Request& request, Reply* reply) {
   reply->headers.push_back("cache-control: no-store");
 }
 
-void GetFile(const Request& request, Reply* reply) {
-  int row = SignedIn(request);
-  if (row < 0) return ReplyText(reply, 401, "Nicht angemeldet");
-  std::string name = QueryArg(request, "name");
+void ReplyFolderFile(const std::string& folder, const std::string& name, Reply* reply) {
   if (!ListedNameValid(name)) return ReplyText(reply, 400, "Kein gültiger Dateiname");
-  int dir = open(Pupils.row[row].folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   int fd = dir < 0 ? -1 : openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (dir >= 0) close(dir);
   struct stat st;
@@ -149,6 +146,19 @@ void GetFile(const Request& request, Reply* reply) {
   reply->body = data;
   reply->headers.push_back("content-disposition: attachment; filename=\"" + name + "\"");
   reply->headers.push_back("cache-control: no-store");
+}
+
+namespace {
+void GetFiles(const Request& request, Reply* reply) {
+  int row = SignedIn(request);
+  if (row < 0) return ReplyText(reply, 401, "Nicht angemeldet");
+  ReplyFolderFiles(Pupils.row[row].folder, reply);
+}
+
+void GetFile(const Request& request, Reply* reply) {
+  int row = SignedIn(request);
+  if (row < 0) return ReplyText(reply, 401, "Nicht angemeldet");
+  ReplyFolderFile(Pupils.row[row].folder, QueryArg(request, "name"), reply);
 }
 
 void PostUpload(const Request& request, Reply* reply) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "serve/http.h"
+#include "serve/names.h"
 #include "serve/pupils.h"
 #include "serve/secrets.h"
 #include "serve/server.h"
@@ -97,6 +98,45 @@ void PostGrade(const Request& request, Reply* reply) {
   reply->type = "application/json";
   reply->body = "{\"grading\":" + std::to_string(n) + "}";
 }
+// /api/pupil/NAME/files and /api/pupil/NAME/file/FILE: a pupil's folder
+// as the pupil's own page shows it.
+void GetPupilApi(const Request& request, Reply* reply) {
+  if (!TeacherAllowed(request)) return Refuse(reply);
+  const std::string prefix = "/api/pupil/";
+  std::string rest = request.path.substr(prefix.size());
+  size_t slash = rest.find('/');
+  std::string name = rest.substr(0, slash);
+  int row = PupilNameValid(name) ? PupilFind(name) : -1;
+  if (row < 0 || slash == std::string::npos) return ReplyText(reply, 404, "Nicht gefunden");
+  std::string what = rest.substr(slash + 1);
+  if (what == "files") return ReplyFolderFiles(Pupils.row[row].folder, reply);
+  if (what.rfind("file/", 0) == 0) return ReplyFolderFile(Pupils.row[row].folder, what.substr(5), reply);
+  ReplyText(reply, 404, "Nicht gefunden");
+}
+
+// The grades as Moodle's grade import reads them: a header, then a row per
+// pupil with a grade; a field with a comma, quote or line break quoted.
+std::string CsvField(const std::string& s) {
+  if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
+  std::string out = "\"";
+  for (char c : s) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return out + "\"";
+}
+
+void GetGrades(const Request& request, Reply* reply) {
+  bool page = TeacherCookieOk(request.teacherCookie);
+  if (!TeacherAllowed(request) && !page) return Refuse(reply);
+  std::string out = "name,points,maximum,comment\r\n";
+  for (const PupilSession& p : Pupils.row) {
+    if (!p.used || !p.grade.known) continue;
+    out += CsvField(p.name) + "," + std::to_string(p.grade.points) + "," + std::to_string(p.grade.maximum) + "," +
+           CsvField(p.grade.comment) + "\r\n";
+  }
+  reply->type = "text/csv; charset=utf-8";
+  reply->headers.push_back("content-disposition: attachment; filename=\"noten.csv\"");
+  reply->headers.push_back("cache-control: no-store");
+  reply->body = out;
+}
 }  // namespace
 
 bool TeacherCookieOk(const std::string& value) {
@@ -137,5 +177,7 @@ const Route TeacherRoutes[] = {
     {"GET", "/api/class", GetClass},
     {"GET", "/teacher", GetTeacher},
     {"POST", "/api/grade", PostGrade},
+    {"GET", "/api/pupil/", GetPupilApi},
+    {"GET", "/api/grades.csv", GetGrades},
     {nullptr, nullptr, nullptr},
 };

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -134,5 +136,48 @@ TEST(TeacherApi, ASaveIsGradedAgainstTheTask) {
     want.insert(want.end(), p.grade.begin(), p.grade.end());
     ASSERT_TRUE(ClassShows(server.Port(), want, &r)) << r.body << server.Log();
   }
+
+  // The pupil's folder through the API, byte for byte.
+  const std::string bearer = "Authorization: Bearer " + Token;
+  HttpReply files = Http(server.Port(), "GET", "/api/pupil/anna/files", "", {bearer});
+  EXPECT_EQ(files.status, 200);
+  EXPECT_NE(files.body.find(R"("name":"ANNA.KVX")"), std::string::npos) << files.body;
+  HttpReply file = Http(server.Port(), "GET", "/api/pupil/anna/file/ANNA.KVX", "", {bearer});
+  EXPECT_EQ(file.status, 200);
+  std::ifstream saved(server.ClassDir() + "/anna/ANNA.KVX", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+  EXPECT_FALSE(bytes.empty());
+  EXPECT_EQ(file.body, bytes);
+  // A name that would climb out of the folder gets nothing.
+  for (const char* sneaky : {"/api/pupil/anna/file/..%2Fben%2FBEN.KVX", "/api/pupil/anna/file/%2E%2E",
+                             "/api/pupil/anna/file/"})
+    EXPECT_NE(Http(server.Port(), "GET", sneaky, "", {bearer}).status, 200) << sneaky;
+  EXPECT_EQ(Http(server.Port(), "GET", "/api/pupil/nobody/files", "", {bearer}).status, 404);
+
+  // The grades as CSV: the header and a row per pupil, a comment with a
+  // comma quoted.
+  HttpReply csv = Http(server.Port(), "GET", "/api/grades.csv", "", {bearer});
+  EXPECT_EQ(csv.status, 200);
+  EXPECT_EQ(csv.body.rfind("name,points,maximum,comment\r\nanna,3,3,\r\nben,0,3,\"", 0), 0u) << csv.body;
+  EXPECT_NE(csv.body.find("erwartet A1=1, ist 0\"\r\n"), std::string::npos) << csv.body;
+
+  // Every route without the token: 401, and nothing of the class.
+  const std::vector<std::pair<std::string, std::string>> routes = {
+      {"GET", "/api/class"}, {"GET", "/api/pupil/anna/files"}, {"GET", "/api/pupil/anna/file/ANNA.KVX"},
+      {"GET", "/api/grades.csv"}, {"POST", "/api/grade"}};
+  for (const auto& [method, path] : routes) {
+    SCOPED_TRACE(path);
+    for (const std::vector<std::string>& headers :
+         std::vector<std::vector<std::string>>{{}, {"Authorization: Bearer nicht-der-schluessel"}}) {
+      HttpReply refused = Http(server.Port(), method, path, "", headers);
+      EXPECT_EQ(refused.status, 401);
+      EXPECT_EQ(refused.body.find("anna"), std::string::npos);
+      EXPECT_EQ(refused.body.find("UE1"), std::string::npos);
+    }
+  }
+  // With the token, every saved program is graded again.
+  HttpReply again = Http(server.Port(), "POST", "/api/grade", "", {bearer});
+  EXPECT_EQ(again.status, 200);
+  EXPECT_EQ(again.body, R"({"grading":2})");
   std::filesystem::remove_all(task);
 }
