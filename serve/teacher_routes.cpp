@@ -1,7 +1,17 @@
 // The teacher's JSON API: the class as the server sees it, for the
 // teacher's scripts and the school's systems. Every route asks for the
 // teacher's token as "Authorization: Bearer TOKEN".
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <string>
+#include <vector>
 
 #include "serve/http.h"
 #include "serve/names.h"
@@ -137,6 +147,69 @@ void GetGrades(const Request& request, Reply* reply) {
   reply->headers.push_back("cache-control: no-store");
   reply->body = out;
 }
+// Every pupil's folder in one .tar.gz, named as the folders are. tar runs
+// as a child with the class folder as its directory; the answer waits for
+// it (a class's programs are small).
+constexpr size_t CollectMost = size_t{512} << 20;
+
+void GetCollect(const Request& request, Reply* reply) {
+  bool page = TeacherCookieOk(request.teacherCookie);
+  if (!TeacherAllowed(request) && !page) return Refuse(reply);
+  std::vector<std::string> names;
+  if (DIR* d = opendir(Server.classDir.c_str())) {
+    while (dirent* e = readdir(d)) {
+      struct stat st;
+      if (PupilNameValid(e->d_name) && fstatat(dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+          S_ISDIR(st.st_mode))
+        names.push_back(e->d_name);
+    }
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  std::vector<const char*> argv = {"/bin/tar", "--create", "--gzip", "--file=-", "--no-xattrs", "--",};
+  for (const std::string& n : names) argv.push_back(n.c_str());
+  argv.push_back(nullptr);
+  const char* env[] = {"LC_ALL=C.UTF-8", nullptr};
+  int ends[2];
+  if (names.empty() || pipe2(ends, O_CLOEXEC) != 0) return ReplyText(reply, names.empty() ? 404 : 500, "Nichts einzusammeln");
+  pid_t pid = fork();
+  if (pid == 0) {
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(ends[1], 1);
+    dup2(null, 2);
+    close_range(3, ~0U, 0);
+    if (chdir(Server.classDir.c_str()) != 0) _exit(126);
+    execve(argv[0], const_cast<char* const*>(argv.data()), const_cast<char* const*>(env));
+    _exit(127);
+  }
+  close(ends[1]);
+  std::string data;
+  char buf[65536];
+  bool tooBig = false;
+  for (;;) {
+    ssize_t k = pid > 0 ? read(ends[0], buf, sizeof buf) : 0;
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) break;
+    if (data.size() + static_cast<size_t>(k) > CollectMost) {
+      tooBig = true;
+      break;
+    }
+    data.append(buf, static_cast<size_t>(k));
+  }
+  close(ends[0]);
+  int status = 0;
+  if (pid > 0) {
+    if (tooBig) kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  if (pid <= 0 || tooBig || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return ReplyText(reply, 500, "Die Ordner ließen sich nicht einsammeln");
+  reply->type = "application/gzip";
+  reply->headers.push_back("content-disposition: attachment; filename=\"klasse.tar.gz\"");
+  reply->headers.push_back("cache-control: no-store");
+  reply->body = data;
+}
 }  // namespace
 
 bool TeacherCookieOk(const std::string& value) {
@@ -179,5 +252,6 @@ const Route TeacherRoutes[] = {
     {"POST", "/api/grade", PostGrade},
     {"GET", "/api/pupil/", GetPupilApi},
     {"GET", "/api/grades.csv", GetGrades},
+    {"GET", "/api/class.tar.gz", GetCollect},
     {nullptr, nullptr, nullptr},
 };

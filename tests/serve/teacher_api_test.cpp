@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -161,10 +162,36 @@ TEST(TeacherApi, ASaveIsGradedAgainstTheTask) {
   EXPECT_EQ(csv.body.rfind("name,points,maximum,comment\r\nanna,3,3,\r\nben,0,3,\"", 0), 0u) << csv.body;
   EXPECT_NE(csv.body.find("erwartet A1=1, ist 0\"\r\n"), std::string::npos) << csv.body;
 
+  // Every folder in one .tar.gz, unpacked to the same files byte for byte.
+  HttpReply tarball = Http(server.Port(), "GET", "/api/class.tar.gz", "", {bearer});
+  ASSERT_EQ(tarball.status, 200);
+  {
+    namespace fs = std::filesystem;
+    fs::path out = task + "/unpacked";
+    fs::create_directories(out);
+    std::ofstream(task + "/klasse.tar.gz", std::ios::binary) << tarball.body;
+    ASSERT_EQ(std::system(("tar -xzf " + task + "/klasse.tar.gz -C " + out.string()).c_str()), 0);
+    auto read = [](const fs::path& p) {
+      std::ifstream in(p, std::ios::binary);
+      return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    int compared = 0;
+    for (const auto& e : fs::recursive_directory_iterator(server.ClassDir())) {
+      if (!e.is_regular_file()) continue;
+      fs::path rel = fs::relative(e.path(), server.ClassDir());
+      EXPECT_EQ(read(out / rel), read(e.path())) << rel;
+      ++compared;
+    }
+    int unpacked = 0;
+    for (const auto& e : fs::recursive_directory_iterator(out)) unpacked += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(unpacked, compared);
+    EXPECT_GE(compared, 2);
+  }
+
   // Every route without the token: 401, and nothing of the class.
   const std::vector<std::pair<std::string, std::string>> routes = {
       {"GET", "/api/class"}, {"GET", "/api/pupil/anna/files"}, {"GET", "/api/pupil/anna/file/ANNA.KVX"},
-      {"GET", "/api/grades.csv"}, {"POST", "/api/grade"}};
+      {"GET", "/api/grades.csv"}, {"GET", "/api/class.tar.gz"}, {"POST", "/api/grade"}};
   for (const auto& [method, path] : routes) {
     SCOPED_TRACE(path);
     for (const std::vector<std::string>& headers :
