@@ -42,6 +42,8 @@ struct PupilSession {
   std::string state;         // the last whole line the session reported
   std::string savedFile;     // the program as last seen saved, for grading
   bool gradeDue = false;     // a grading waits for a free slot
+  std::string message;       // the teacher's last message to this pupil
+  bool messageDue = false;   // the page is still to be sent it
   GradeJob gradeJob;
   GradeResult grade;
 };

@@ -261,6 +261,7 @@ void Attach(lws* wsi, Connection* c, int row) {
   p.page = wsi;
   p.offlineSince = 0;
   p.replayDue = true;
+  p.messageDue = !p.message.empty();
   p.toPage.clear();
   if (!p.pty) {
     std::string error;
@@ -292,6 +293,13 @@ int PageWritable(lws* wsi, Connection* c) {
   int row = AttachedRow(wsi, c);
   if (row < 0) return -1;
   PupilSession& p = Pupils.row[row];
+  if (p.messageDue) {
+    // The teacher's words go above the terminal, never into it.
+    p.messageDue = false;
+    if (!SendFrame(wsi, "{\"message\":" + JsonString(p.message) + "}", LWS_WRITE_TEXT)) return -1;
+    lws_callback_on_writable(wsi);
+    return 0;
+  }
   if (p.replayDue) {
     p.replayDue = false;
     p.toPage.clear();

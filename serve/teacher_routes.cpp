@@ -2,6 +2,7 @@
 // teacher's scripts and the school's systems. Every route asks for the
 // teacher's token as "Authorization: Bearer TOKEN".
 #include <dirent.h>
+#include <libwebsockets.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -147,6 +148,35 @@ void GetGrades(const Request& request, Reply* reply) {
   reply->headers.push_back("cache-control: no-store");
   reply->body = out;
 }
+// A message to one pupil ("to" names them) or to everyone (no "to"),
+// shown on the pupil's page above the terminal; an empty text takes it
+// away. Form fields: to, text.
+constexpr size_t MessageMost = 500;
+
+void PostMessage(const Request& request, Reply* reply) {
+  bool page = request.originOk && TeacherCookieOk(request.teacherCookie);
+  if (!TeacherAllowed(request) && !page) return Refuse(reply);
+  if (request.bodyTooLarge) return ReplyText(reply, 413, "Nachricht zu lang");
+  std::string to = FormField(request.body, "to");
+  std::string text;
+  for (char c : FormField(request.body, "text"))
+    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) text += c;
+  if (text.size() > MessageMost) return ReplyText(reply, 413, "Nachricht zu lang: höchstens 500 Zeichen");
+  int row = to.empty() ? -1 : (PupilNameValid(to) ? PupilFind(to) : -1);
+  if (!to.empty() && row < 0) return ReplyText(reply, 404, "Kein Schüler dieses Namens angemeldet");
+  int n = 0;
+  for (int i = 0; i < PupilSlots; ++i) {
+    PupilSession& p = Pupils.row[i];
+    if (!p.used || (row >= 0 && i != row)) continue;
+    p.message = text;
+    p.messageDue = p.page != nullptr;
+    if (p.page) lws_callback_on_writable(p.page);
+    ++n;
+  }
+  reply->type = "application/json";
+  reply->body = "{\"sent\":" + std::to_string(n) + "}";
+}
+
 // Every pupil's folder in one .tar.gz, named as the folders are. tar runs
 // as a child with the class folder as its directory; the answer waits for
 // it (a class's programs are small).
@@ -253,5 +283,6 @@ const Route TeacherRoutes[] = {
     {"GET", "/api/pupil/", GetPupilApi},
     {"GET", "/api/grades.csv", GetGrades},
     {"GET", "/api/class.tar.gz", GetCollect},
+    {"POST", "/api/message", PostMessage},
     {nullptr, nullptr, nullptr},
 };

@@ -59,6 +59,11 @@
         say("Du bist anderswo angemeldet. Diese Seite ist nicht mehr verbunden.");
         document.body.dataset.state = "replaced";
       }
+      if (typeof m.message === "string") {
+        const box = document.getElementById("teachermsg");
+        box.textContent = m.message;
+        box.hidden = m.message === "";
+      }
       if (m.ended) {
         say(m.ended);
         document.body.dataset.state = "ended";

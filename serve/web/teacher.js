@@ -114,6 +114,12 @@
   document.getElementById('regrade').addEventListener('click', () => {
     fetch('/api/grade', { method: 'POST', credentials: 'same-origin' });
   });
+  document.getElementById('message').addEventListener('submit', (e) => {
+    e.preventDefault();
+    const body = new URLSearchParams({ to: document.getElementById('messageto').value,
+      text: document.getElementById('messagetext').value });
+    fetch('/api/message', { method: 'POST', credentials: 'same-origin', body: body });
+  });
   sort.addEventListener('change', render);
   connect();
 }());

@@ -165,6 +165,17 @@ class TeacherPage(unittest.TestCase):
         self.assertNotIn("z", pp.rows(ben)[2])
         self.assertNotIn("Speichern", "\n".join(pp.rows(ben)))
 
+        # A message to ben: above his terminal, not on anna's page, and his
+        # screen unchanged.
+        t.find_element(By.ID, "messageto").send_keys("ben")
+        t.find_element(By.ID, "messagetext").send_keys("Bitte speichern!")
+        t.find_element(By.ID, "messagesend").click()
+        pp.wait_for(ben, "the message above ben's terminal",
+                    lambda: ben.find_element(By.ID, "teachermsg").text == "Bitte speichern!")
+        pp.wait_row(ben, 2, "ue2x")
+        self.assertNotIn("Bitte", "\n".join(pp.rows(ben)))
+        self.assertFalse(anna.find_element(By.ID, "teachermsg").is_displayed())
+
         # Ben closes his page: his card says offline, anna's goes on.
         ben.get("about:blank")
         pp.wait_for(t, "ben offline", lambda: "offline" in card_text(t, "ben"))
