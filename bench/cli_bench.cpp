@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/silenced_output.h"
 #include "cli/headless_run.h"
 #include "cli/modes.h"
 #include "cli/program_check.h"
@@ -33,22 +34,6 @@ std::string WriteProgram(const std::string& name, int lines) {
   out << "PE         \r\n";
   return path;
 }
-
-// Standard output to /dev/null while a mode writes its report.
-struct Silenced {
-  Silenced() : saved(dup(1)) {
-    std::fflush(stdout);
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    close(null);
-  }
-  ~Silenced() {
-    std::fflush(stdout);
-    dup2(saved, 1);
-    close(saved);
-  }
-  int saved;
-};
 
 void BM_TestFullProgramTenSeconds(benchmark::State& state) {
   std::string program = WriteProgram("p.kvx", MaxLines);

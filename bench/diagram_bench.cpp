@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "bench/silenced_output.h"
 #include "cli/modes.h"
 #include "core/store.h"
 #include "diagram/layout.h"
@@ -69,21 +70,6 @@ std::string RandomProgram(int lines) {
   add("PE");
   return text;
 }
-
-struct Silenced {
-  Silenced() : saved(dup(1)) {
-    std::fflush(stdout);
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    close(null);
-  }
-  ~Silenced() {
-    std::fflush(stdout);
-    dup2(saved, 1);
-    close(saved);
-  }
-  int saved;
-};
 
 void BM_DiagramJson4000Lines(benchmark::State& state) {
   std::string path = "/tmp/kx-bench-" + std::to_string(getpid()) + "-diagram.kvx";

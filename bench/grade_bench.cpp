@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/silenced_output.h"
 #include "cli/modes.h"
 
 namespace {
@@ -53,22 +54,6 @@ struct ClassOnDisk {
     for (const char* s : scenarios) std::ofstream(task + "/s" + std::to_string(++n) + ".scn") << s;
   }
   ~ClassOnDisk() { std::system(("rm -rf '" + root + "'").c_str()); }
-};
-
-// Standard output to /dev/null while the mode writes its report.
-struct Silenced {
-  Silenced() : saved(dup(1)) {
-    std::fflush(stdout);
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    close(null);
-  }
-  ~Silenced() {
-    std::fflush(stdout);
-    dup2(saved, 1);
-    close(saved);
-  }
-  int saved;
 };
 
 void GradeClass(benchmark::State& state, GradeFormat format) {
