@@ -53,11 +53,12 @@ return null;
 
 
 class ClassServer:
-    def __init__(self):
-        self.dir = tempfile.mkdtemp(prefix="kx-browser-class-")
+    # extra: further options of the server (the teacher's test adds its own).
+    def __init__(self, extra=(), prefix="kx-browser-class-"):
+        self.dir = tempfile.mkdtemp(prefix=prefix)
         self.log = open(os.path.join(self.dir, "..", os.path.basename(self.dir) + ".log"), "w+")
         self.proc = subprocess.Popen(
-            [KALVEX, "--serve", "127.0.0.1:0", "--class", self.dir, "--class-code", "ABC123"],
+            [KALVEX, "--serve", "127.0.0.1:0", "--class", self.dir, "--class-code", "ABC123"] + list(extra),
             stderr=self.log)
         deadline = time.monotonic() + WAIT
         self.port = None

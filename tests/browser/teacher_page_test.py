@@ -6,13 +6,9 @@ the grid, one running a program with its lamp on the card, the counts.
 Usage: teacher_page_test.py KALVEX. Exits 77 (skipped) without chromium,
 chromium-driver or python3-selenium."""
 import os
-import re
 import shutil
-import signal
-import subprocess
 import sys
 import tempfile
-import time
 import unittest
 import urllib.error
 import urllib.request
@@ -29,32 +25,15 @@ from selenium.webdriver.common.keys import Keys  # noqa: E402
 TOKEN = "lehrkraft-0123456789abcdef"
 
 
-class TeacherServer:
+class TeacherServer(pp.ClassServer):
     def __init__(self):
-        self.dir = tempfile.mkdtemp(prefix="kx-browser-teacher-")
         self.task = tempfile.mkdtemp(prefix="kx-browser-task-")
         with open(os.path.join(self.task, "lampe.scn"), "w") as f:
             f.write("points 2\nset E1=1\nwait 1 scan\nexpect A1=1\n")
-        self.log = tempfile.TemporaryFile("w+")
-        self.proc = subprocess.Popen(
-            [KALVEX, "--serve", "127.0.0.1:0", "--class", self.dir, "--class-code", "ABC123",
-             "--teacher-token", TOKEN, "--task", self.task], stderr=self.log)
-        deadline = time.monotonic() + pp.WAIT
-        self.port = None
-        while self.port is None and time.monotonic() < deadline:
-            self.log.seek(0)
-            m = re.search(r"Schüler: http://127\.0\.0\.1:(\d+)/", self.log.read())
-            if m:
-                self.port = int(m.group(1))
-            else:
-                time.sleep(0.05)
-        assert self.port, "the server gave no address"
-        self.url = "http://127.0.0.1:%d" % self.port
+        super().__init__(["--teacher-token", TOKEN, "--task", self.task], prefix="kx-browser-teacher-")
 
     def stop(self):
-        self.proc.send_signal(signal.SIGTERM)
-        status = self.proc.wait(timeout=30)
-        shutil.rmtree(self.dir, ignore_errors=True)
+        status = super().stop()
         shutil.rmtree(self.task, ignore_errors=True)
         return status
 
