@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/cpu_share.h"
 #include "bench/process_cpu.h"
 #include "bench/screen_counter.h"
 #include "tests/harness/terminal_harness.h"
@@ -115,17 +116,7 @@ void BM_CouplerDeadDeviceRunScreenCpu(benchmark::State& state) {
   t.Alt('a');
   if (!t.WaitForTextAnywhere("Ausführungsteil")) return state.SkipWithError("no run screen");
   PumpFor(t, 1500);
-  double cpu = 0, wall = 0;
-  for (auto _ : state) {
-    double c0 = CpuSecondsOf(t.Pid());
-    auto t0 = Clock::now();
-    PumpFor(t, 3000);
-    double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-    cpu += CpuSecondsOf(t.Pid()) - c0;
-    wall += seconds;
-    state.SetIterationTime(seconds);
-  }
-  state.counters["cpu_percent"] = wall > 0 ? 100.0 * cpu / wall : 0;
+  MeasureCpuShare(state, t, 3000);
 }
 BENCHMARK(BM_CouplerDeadDeviceRunScreenCpu)->Arg(0)->Arg(1)->UseManualTime()->Iterations(2)->Unit(
     benchmark::kMillisecond);

@@ -21,6 +21,7 @@
 #ifdef KX_BENCH_WITH_TERMINAL
 #include <chrono>
 
+#include "bench/cpu_share.h"
 #include "bench/process_cpu.h"
 #include "bench/screen_counter.h"
 #include "tests/harness/terminal_harness.h"
@@ -124,17 +125,7 @@ void LiveCpu(benchmark::State& state, bool live) {
     if (!t.WaitForTextAnywhere("KOP  Netzwerk 1")) return state.SkipWithError("no diagram");
   }
   PumpFor(t, 300);
-  double cpu = 0, wall = 0;
-  for (auto _ : state) {
-    double c0 = CpuSecondsOf(t.Pid());
-    auto t0 = Clock::now();
-    PumpFor(t, 3000);
-    double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-    cpu += CpuSecondsOf(t.Pid()) - c0;
-    wall += seconds;
-    state.SetIterationTime(seconds);
-  }
-  state.counters["cpu_percent"] = wall > 0 ? 100.0 * cpu / wall : 0;
+  MeasureCpuShare(state, t, 3000);
 }
 void BM_DiagramRunScreenCpuLive(benchmark::State& state) { LiveCpu(state, true); }
 BENCHMARK(BM_DiagramRunScreenCpuLive)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

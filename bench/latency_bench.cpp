@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/cpu_share.h"
 #include "bench/process_cpu.h"
 #include "bench/screen_counter.h"
 #include "tests/harness/terminal_harness.h"
@@ -137,24 +138,10 @@ BENCHMARK(BM_StartToFirstFrameKalvex)->UseManualTime()->Iterations(21)->Unit(ben
 void BM_StartToFirstFrameAnchor(benchmark::State& state) { StartToFrame(state, "kx_anchor_frame", "READY", {}); }
 BENCHMARK(BM_StartToFirstFrameAnchor)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
 
-// The share of a core over two seconds of each iteration.
-void CpuShare(benchmark::State& state, harness::Terminal& t) {
-  double cpu = 0, wall = 0;
-  for (auto _ : state) {
-    double c0 = CpuSecondsOf(t.Pid());
-    auto t0 = Clock::now();
-    PumpFor(t, 2000);
-    double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-    cpu += CpuSecondsOf(t.Pid()) - c0;
-    wall += seconds;
-    state.SetIterationTime(seconds);
-  }
-  state.counters["cpu_percent"] = wall > 0 ? 100.0 * cpu / wall : 0;
-}
 void BM_SettledRunTenLinesCpu(benchmark::State& state) {
   harness::Terminal t;
   if (!StartRunScreen(state, t)) return;
-  CpuShare(state, t);
+  MeasureCpuShare(state, t, 2000);
 }
 BENCHMARK(BM_SettledRunTenLinesCpu)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 void BM_PaceLoopAnchorCpu(benchmark::State& state) {
@@ -164,7 +151,7 @@ void BM_PaceLoopAnchorCpu(benchmark::State& state) {
     state.SkipWithError("the anchor did not start");
     return;
   }
-  CpuShare(state, t);
+  MeasureCpuShare(state, t, 2000);
   t.Type("q");
 }
 BENCHMARK(BM_PaceLoopAnchorCpu)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -179,7 +166,7 @@ void BM_IdleEditorCpu(benchmark::State& state) {
     return;
   }
   PumpFor(t, 300);
-  CpuShare(state, t);
+  MeasureCpuShare(state, t, 2000);
 }
 BENCHMARK(BM_IdleEditorCpu)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 }  // namespace

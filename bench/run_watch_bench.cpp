@@ -20,6 +20,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench/cpu_share.h"
 #include "bench/process_cpu.h"
 #include "bench/screen_counter.h"
 #include "tests/harness/terminal_harness.h"
@@ -76,17 +77,7 @@ void Cpu(benchmark::State& state, bool column, const std::string& program = TenL
       return;
     }
   }
-  double cpu = 0, wall = 0;
-  for (auto _ : state) {
-    double c0 = CpuSecondsOf(t.Pid());
-    auto t0 = Clock::now();
-    PumpFor(t, 2000);
-    double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-    cpu += CpuSecondsOf(t.Pid()) - c0;
-    wall += seconds;
-    state.SetIterationTime(seconds);
-  }
-  state.counters["cpu_percent"] = wall > 0 ? 100.0 * cpu / wall : 0;
+  MeasureCpuShare(state, t, 2000);
 }
 void BM_WatchCpuTenLinesColumnShown(benchmark::State& state) { Cpu(state, true); }
 BENCHMARK(BM_WatchCpuTenLinesColumnShown)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
