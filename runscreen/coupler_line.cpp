@@ -15,7 +15,6 @@ constexpr int LineWidth = 76 - LineColumn + 1;
 
 struct CouplerLineState {
   uint32_t changesShown = 0;
-  uint64_t secondShown = 0;
   std::string shown;
 };
 CouplerLineState Line;
@@ -51,13 +50,13 @@ void DrawCouplerLine() {
   Draw(LineText());
 }
 
-void RefreshCouplerLine(uint64_t nowMicros) {
+void RefreshCouplerLine() {
   if (!CouplersConfigured()) return;
   uint32_t changes = CouplerChangeCount();
-  uint64_t second = nowMicros / 1000000;
-  if (changes == Line.changesShown && (second == Line.secondShown || !AnyDown())) return;
+  // While a device does not answer, its count of seconds moves: the text
+  // is composed at every frame then, so that no second is skipped.
+  if (changes == Line.changesShown && !AnyDown()) return;
   Line.changesShown = changes;
-  Line.secondShown = second;
   std::string text = LineText();
   if (text != Line.shown) Draw(text);
 }

@@ -6,6 +6,6 @@
 
 // Drawn with the run screen.
 void DrawCouplerLine();
-// At frame time: redrawn when a device's state changed, and once a second
-// while one does not answer, so that its count of seconds moves.
-void RefreshCouplerLine(uint64_t nowMicros);
+// At frame time: redrawn when a device's state changed, and whenever the
+// count of seconds of one that does not answer moves.
+void RefreshCouplerLine();

@@ -108,7 +108,7 @@ void RedrawRunScreen(uint64_t nowMicros, bool scanEnded) {
   WatchRedraw(scanEnded);
   LiveDiagramRedraw(frame || RunPaused);
   if (ModbusMarkChanged()) DrawModbusMark();
-  if (frame) RefreshCouplerLine(nowMicros);
+  if (frame) RefreshCouplerLine();
 }
 
 // The user's key and click first, then whatever the attachments serve
