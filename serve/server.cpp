@@ -743,14 +743,6 @@ void LwsLog(int level, const char* line) {
   if (level & (LLL_ERR | LLL_WARN)) std::fprintf(stderr, "kalvex: libwebsockets: %s", line);
 }
 
-std::string OwnDirectory() {
-  char buf[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return {};
-  std::string path(buf, static_cast<size_t>(n));
-  return path.substr(0, path.rfind('/'));
-}
-
 bool ReadWhole(const std::string& path, std::string* out) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -883,7 +875,7 @@ int PupilSignIn(const std::string& name, std::string* error) {
   return row;
 }
 
-int RunServer(const ServeSettings& settings) {
+int RunServer(const ServeSettings& settings, const std::string& kalvex) {
   Server.settings = settings;
   std::string error;
   char* real = realpath(settings.classDir.c_str(), nullptr);
@@ -905,8 +897,8 @@ int RunServer(const ServeSettings& settings) {
     Server.taskDir = task;
     std::free(task);
   }
-  std::string bin = OwnDirectory();
-  Server.program = bin + "/kalvex";
+  std::string bin = kalvex.substr(0, kalvex.rfind('/'));
+  Server.program = kalvex;
   Server.webDir = bin + "/../share/kalvex/web";
   Server.examplesDir = bin + "/../share/doc/kalvex/examples";
   if (!LoadWebFiles(&error)) {

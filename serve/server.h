@@ -27,7 +27,9 @@ struct ServerState {
 extern ServerState Server;
 
 // Runs the server until SIGINT or SIGTERM; answers the exit status.
-int RunServer(const ServeSettings& settings);
+// kalvex (absolute) is the program every session and grading runs; the
+// pages lie beside it as installed (its directory/../share/kalvex/web).
+int RunServer(const ServeSettings& settings, const std::string& kalvex);
 
 // Starts the pupil's kalvex when none runs (row of the pupil table); false
 // with a message when it cannot be started.

@@ -1,5 +1,11 @@
 // Kalvex: editor, checker and simulator for instruction-list programs.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "cli/command_line.h"
@@ -9,6 +15,7 @@
 #include "couplers/coupler_links.h"
 #include "modbus/modbus_options.h"
 #include "modbus/modbus_server.h"
+#include "platform/child_process.h"
 #include "platform/dos_file.h"
 #include "platform/safe_text.h"
 #include "platform/classroom.h"
@@ -16,7 +23,7 @@
 #include "platform/state_pipe.h"
 #include "runtime/plant_run.h"
 #include "serve/serve_options.h"
-#include "serve/server.h"
+#include "serve/serve_program.h"
 #include "shell/commands.h"
 #include "shell/main_program.h"
 #include "shell/session_state.h"
@@ -39,6 +46,34 @@ bool ReadCouplerMap(const CliOptions& o) {
   CouplersConfigure(map);
   return true;
 }
+
+// The classroom server is the program kalvex-serve, so that kalvex itself
+// maps none of the web server's libraries: beside kalvex in the build
+// tree, in kalvex's private directory when installed. It gets the command
+// line as it is and this kalvex's own path for the pupils' sessions.
+// Answers only when it could not be started.
+int StartServer(char** argv) {
+  std::error_code failed;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failed);
+  if (failed) {
+    std::fprintf(stderr, "kalvex: der eigene Pfad ist nicht lesbar: %s\n", failed.message().c_str());
+    return 1;
+  }
+  std::filesystem::path bin = self.parent_path();
+  std::filesystem::path server = bin / ServeProgramName;
+  if (!ChildCanStart(server.c_str())) server = (bin / KALVEX_SERVE_FROM_BIN / ServeProgramName).lexically_normal();
+  if (!ChildCanStart(server.c_str())) {
+    std::fprintf(stderr, "kalvex: der Klassenraum-Server %s fehlt; ohne ihn gibt es kein --serve\n",
+                 SafeText(server.string()).c_str());
+    return 1;
+  }
+  setenv(ServeKalvexVariable, self.c_str(), 1);
+  execv(server.c_str(), argv);
+  int error = errno;
+  std::fprintf(stderr, "kalvex: der Klassenraum-Server %s startet nicht: %s\n", SafeText(server.string()).c_str(),
+               std::strerror(error));
+  return 1;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,7 +86,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   // "kalvex --serve": the classroom server, a program of its own that
-  // never takes the terminal; its options are its own.
+  // never takes the terminal; its options are its own, and a fault in them
+  // is named here before the server is looked for.
   if (ServeRequested(argc, argv)) {
     ServeSettings settings;
     std::string error;
@@ -59,7 +95,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "kalvex: %s\n", SafeText(error).c_str());
       return 2;
     }
-    return RunServer(settings);
+    return StartServer(argv);
   }
   // One reading of the whole command line: the editor's file, --plant,
   // --modbus and the modes without a terminal.
