@@ -137,8 +137,11 @@ void TakeTerminal() {
 
 void GiveBackTerminal() {
   SignalsTerminalTaken(false);
-  WriteAll(Restore(), RestoreLength());
+  // The modes first, then the screen: once our screen is seen to go, what
+  // the user types is already read as the shell will read it (a line, Enter
+  // as a line end), not as raw bytes that the shell would get as "exit\r".
   tcsetattr(inFd, TCSADRAIN, &original);
+  WriteAll(Restore(), RestoreLength());
 }
 
 void StopForUser() {

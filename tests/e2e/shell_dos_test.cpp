@@ -85,19 +85,23 @@ TEST_F(DosShellTest, ShellRunsAndExitReturnsToTheUnchangedEditor) {
   ASSERT_TRUE(t.WaitForTextAnywhere("kx_42"));
 
   // Ctrl-C belongs to the shell's command, not to the editor behind it.
+  // It is sent once the shell has given the terminal to the command: sent
+  // before, it would be the shell's own (a new prompt) and the test would
+  // wait out the sleep.
   t.Type("sleep 30\r");
-  ASSERT_TRUE(t.WaitStable(100));
+  ASSERT_TRUE(t.WaitUntil([&] { return t.ForegroundCommand() == "sleep"; })) << t.ForegroundCommand();
   t.Send("\x03");
   t.Type("echo after_$((1+1))\r");
   ASSERT_TRUE(t.WaitForTextAnywhere("after_2", 5000)) << t.Picture();
 
   // So does Ctrl-Z: the shell stops its command, the editor keeps waiting.
   t.Type("sleep 30\r");
-  ASSERT_TRUE(t.WaitStable(100));
+  ASSERT_TRUE(t.WaitUntil([&] { return t.ForegroundCommand() == "sleep"; })) << t.ForegroundCommand();
   t.Send("\x1a");
   ASSERT_TRUE(t.WaitForTextAnywhere("Stopped", 5000)) << t.Picture();
+  ASSERT_TRUE(t.WaitUntil([&] { return t.ForegroundCommand() == "sh"; })) << t.ForegroundCommand();
   t.Type("fg\r");
-  ASSERT_TRUE(t.WaitStable(150));
+  ASSERT_TRUE(t.WaitUntil([&] { return t.ForegroundCommand() == "sleep"; })) << t.ForegroundCommand();
   t.Send("\x03");
   t.Type("echo still_$((2+1))\r");
   ASSERT_TRUE(t.WaitForTextAnywhere("still_3")) << t.Picture();
@@ -109,7 +113,9 @@ TEST_F(DosShellTest, ShellRunsAndExitReturnsToTheUnchangedEditor) {
   ASSERT_TRUE(t.WaitStable(150));
   EXPECT_TRUE(SameScreen(t, before)) << "no save question, no break: the editor as it was";
 
-  // A second shell shows what the first one left.
+  // A second shell shows what the first one left. What is typed once the
+  // editor's screen has gone reaches the shell as typed, even before the
+  // shell has started: the terminal's own modes are back by then.
   t.Alt('s');
   ASSERT_TRUE(t.WaitUntil([&] { return !t.AltScreen(); }));
   ASSERT_TRUE(t.WaitForTextAnywhere("kx_42"));

@@ -583,6 +583,17 @@ bool Terminal::SessionAsleep() const {
   return asleep;
 }
 
+std::string Terminal::ForegroundCommand() const {
+  if (master_ < 0 || exitCode_ >= 0) return {};
+  // The master side answers for the terminal it drives.
+  pid_t group = 0;
+  if (ioctl(master_, TIOCGPGRP, &group) != 0 || group <= 0) return {};
+  std::ifstream f("/proc/" + std::to_string(group) + "/comm");
+  std::string name;
+  std::getline(f, name);
+  return name;
+}
+
 bool Terminal::WaitInputRead(int ms) { return WaitUntil([&] { return InputRead(); }, ms); }
 
 ::testing::AssertionResult Terminal::WaitStable(int quietMs, int ms) {

@@ -179,6 +179,11 @@ class Terminal {
   // Every thread of every process in the program's session sleeps (or is
   // stopped): nothing of it is running or waiting for the processor.
   bool SessionAsleep() const;
+  // The command name (as /proc shows it) of the process that leads the
+  // terminal's foreground process group: "sleep" once a shell has handed
+  // the terminal to its `sleep 30`, so that a Ctrl-C sent then reaches it.
+  // Empty when there is none.
+  std::string ForegroundCommand() const;
   // The program has ended and its last output is read.
   ::testing::AssertionResult WaitExit(int ms = DefaultTimeoutMs);
   // Exit code once ended; 128 + signal when a signal ended it; -1 while running.
