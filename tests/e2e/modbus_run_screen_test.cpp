@@ -10,10 +10,12 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "tests/e2e/editor_screen.h"
 #include "tests/harness/terminal_harness.h"
 
 namespace {
@@ -89,30 +91,46 @@ TEST(ModbusRunScreen, AnOperatorPanelsFlagLightsAnOutput) {
   EXPECT_EQ(t.At(7, 7).attr, 71);
 }
 
-TEST(ModbusRunScreen, TheEditorStaysAsItIsAndAnswersReadsOnly) {
-  Terminal t;
-  // A port found free a moment ago: the editor shows no port to read.
+// A port found free a moment ago: the editor shows no port to read.
+int FreePort() {
   int probe = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  EXPECT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
   socklen_t len = sizeof a;
   getsockname(probe, reinterpret_cast<sockaddr*>(&a), &len);
-  int port = ntohs(a.sin_port);
   close(probe);
-  t.WriteFile("prog.kvx", "ue1\r\n=a1\r\npe\r\n");
-  t.Start("kalvex", {.args = {"--modbus", std::to_string(port), "prog.kvx"}});
-  ASSERT_TRUE(t.WaitForTextAnywhere("PROG.KVX"));
-  ASSERT_TRUE(t.WaitStable());
-  auto editor = t.Snapshot();
+  return ntohs(a.sin_port);
+}
+
+TEST(ModbusRunScreen, TheEditorStaysAsItIsAndAnswersReadsOnly) {
+  // Another test on the machine may take the port between the probe and
+  // the start; kalvex then ends before its screen, and another port is
+  // tried, a few times at most.
+  std::unique_ptr<Terminal> t;
+  int port = 0;
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    t = std::make_unique<Terminal>();
+    port = FreePort();
+    t->WriteFile("prog.kvx", "ue1\r\n=a1\r\npe\r\n");
+    t->Start("kalvex", {.args = {"--modbus", std::to_string(port), "prog.kvx"}});
+    ASSERT_TRUE(t->WaitUntil([&] { return t->Find("PROG.KVX").first >= 0 || !t->Running(); })) << t->Picture();
+    if (t->Running()) break;
+    ASSERT_TRUE(t->WaitExit());
+    ASSERT_NE(t->Find("Port schon belegt").first, -1) << t->Picture();
+  }
+  ASSERT_TRUE(t->Running()) << t->Picture();
+  ASSERT_TRUE(t->WaitStable());
+  auto editor = t->Snapshot();
   Client panel(port);
   uint8_t bits[26];
   EXPECT_EQ(modbus_read_bits(panel.ctx, 0, 26, bits), 26);
   EXPECT_EQ(modbus_write_bit(panel.ctx, 0, 1), -1);
   EXPECT_EQ(errno, MODBUS_ENOBASE + MODBUS_EXCEPTION_SLAVE_OR_SERVER_BUSY);
-  ASSERT_TRUE(t.WaitStable());
-  EXPECT_TRUE(t.MatchesCells(editor)) << t.Picture();
+  ASSERT_TRUE(t->WaitStable());
+  // The clock in the menu row moves on its own, at the turn of a minute.
+  EXPECT_TRUE(editor_e2e::SameScreen(*t, editor)) << t->Picture();
 }
 
 TEST(ModbusRunScreen, APortInUseEndsBeforeTheScreenWithAMessage) {

@@ -101,15 +101,20 @@ class PortDialogTest : public ::testing::Test {
     ASSERT_TRUE(t.WaitUntil([&] { return DialogOpen(t); })) << t.Picture();
     ASSERT_TRUE(t.WaitUntil([&] { return ShowsDialog(t, -1); })) << ShowsDialog(t, -1).message();
   }
+  // Rows 1 to 24 as SetUp saw them.
+  ::testing::AssertionResult ScreenUnderBack() {
+    for (int row = 1; row < 25; ++row)
+      for (int col = 0; col < 80; ++col)
+        if (t.At(col, row).ch != before[row][col].ch || t.At(col, row).attr != before[row][col].attr)
+          return ::testing::AssertionFailure() << "cell " << col << "," << row << " differs\n" << t.Picture();
+    return ::testing::AssertionSuccess();
+  }
   // The dialog is gone and the screen under it is back, with PortOn shown.
+  // A redraw after a resize is the whole screen and arrives in pieces: the
+  // rows are awaited, not judged as the first piece leaves them.
   void ExpectClosed(const char* portOn) {
     ASSERT_TRUE(t.WaitForText(1, 0, portOn));
-    ASSERT_TRUE(t.WaitUntil([&] { return !DialogOpen(t); })) << t.Picture();
-    for (int row = 1; row < 25; ++row)
-      for (int col = 0; col < 80; ++col) {
-        ASSERT_EQ(t.At(col, row).ch, before[row][col].ch) << col << "," << row << "\n" << t.Picture();
-        ASSERT_EQ(t.At(col, row).attr, before[row][col].attr) << col << "," << row;
-      }
+    ASSERT_TRUE(t.WaitUntil([&] { return !DialogOpen(t) && ScreenUnderBack(); })) << ScreenUnderBack().message();
   }
   Terminal t;
   std::vector<std::vector<harness::Cell>> before;

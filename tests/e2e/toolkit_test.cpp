@@ -152,6 +152,12 @@ std::vector<std::vector<harness::Cell>> BlankScreen() {
   return ::testing::AssertionFailure() << bad << " colour cells differ:\n" << diffs.str() << t.Picture();
 }
 
+// The rows "echo" and "grid" draw last, before any key came.
+bool EchoRowsShown(const Terminal& t) {
+  return t.TextAt(0, demo::PressedRow, 7) == "P    0 " && t.TextAt(0, demo::KeyRow, 7) == "K    0:" &&
+         t.TextAt(0, demo::MouseRow, 7) == "M    0:";
+}
+
 }  // namespace
 
 TEST(Toolkit, AllGlyphsRoundTrip) {
@@ -383,8 +389,11 @@ TEST(Toolkit, EverySaveSlotRestoresCellForCell) {
 TEST(Toolkit, TooSmallTerminalShowsTheHintAndGrowingBackRedrawsExactly) {
   Terminal t;
   t.Start("toolkit_demo", {.args = {"grid"}});
-  t.WaitUntil([&] { return GlyphsShown(t) && ColoursShown(t); });
+  // The echo rows are drawn after the grid: the screen to come back is the
+  // whole first frame, not the part of it that had arrived.
+  t.WaitUntil([&] { return GlyphsShown(t) && ColoursShown(t) && EchoRowsShown(t); });
   ASSERT_TRUE(GlyphsShown(t));
+  ASSERT_TRUE(EchoRowsShown(t)) << t.Picture();
   const auto screen = t.Snapshot();
   const int sizes[][2] = {{60, 20}, {79, 25}, {80, 24}, {56, 25}};
   for (const auto& size : sizes) {
