@@ -137,10 +137,15 @@ bool ReadSetting(const std::vector<std::string_view>& tokens, int number, Scenar
   }
   if (keyword == "points") {
     uint64_t n = 0;
-    if (tokens.size() != 2 || !ParseCount(tokens[1], MaxScenarioPoints, &n))
+    if (tokens.size() != 2 || !ParseCount(tokens[1], MaxScenarioPoints, &n)) {
       *error = "points braucht eine Zahl von 0 bis " + std::to_string(MaxScenarioPoints) + " (so: points 2)";
-    else
+    } else if (s->pointsLine != 0) {
+      // Which of two would count is no guess to make for a teacher.
+      *error = "points steht schon in Zeile " + std::to_string(s->pointsLine);
+    } else {
       s->points = static_cast<uint32_t>(n);
+      s->pointsLine = number;
+    }
     *ok = error->empty();
     return true;
   }

@@ -54,6 +54,7 @@ struct Scenario {
   int plant = -1;                     // plant NAME: its table index
   int plantLine = 0;                  // the line that named it, 0 for none
   uint32_t points = 1;                // points N
+  int pointsLine = 0;                 // the line that said it, 0 for none
 };
 
 // The longest wait in scans.

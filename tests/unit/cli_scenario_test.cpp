@@ -147,7 +147,28 @@ TEST(Scenario, PlantPointsHandAndWaitUntil) {
   Scenario old = ReadScenario("set E1=1\n");
   EXPECT_EQ(old.plant, -1);
   EXPECT_EQ(old.points, 1u);
-  EXPECT_EQ(ReadScenario("plant Tor\nplant Tor\n").errors[0].message, "plant steht schon in Zeile 1");
+  // A setting said twice is refused at the second line, whichever it is:
+  // the run would otherwise take one of them without a word.
+  struct Twice {
+    const char* text;
+    int line;
+    const char* message;
+  } twice[] = {
+      {"plant Tor\nplant Tor\n", 2, "plant steht schon in Zeile 1"},
+      {"points 2\nset E1=1\npoints 5\n", 3, "points steht schon in Zeile 1"},
+      {"# Band\nplant Band\npoints 3\nplant Tank\npoints 3\n", 4, "plant steht schon in Zeile 2"},
+  };
+  for (const Twice& c : twice) {
+    Scenario t = ReadScenario(c.text);
+    ASSERT_FALSE(t.errors.empty()) << c.text;
+    EXPECT_EQ(t.errors[0].line, c.line) << c.text;
+    EXPECT_EQ(t.errors[0].message, c.message) << c.text;
+  }
+  Scenario both = ReadScenario("plant Band\npoints 3\nplant Tank\npoints 4\n");
+  ASSERT_EQ(both.errors.size(), 2u);
+  EXPECT_EQ(both.errors[1].line, 4);
+  EXPECT_EQ(both.errors[1].message, "points steht schon in Zeile 2");
+  EXPECT_EQ(both.points, 3u) << "the first one stands";
 }
 
 // What a plant writes is no scenario's to set, and a hand needs a plant
