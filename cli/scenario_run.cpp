@@ -70,14 +70,12 @@ uint64_t SkippableScans(const Runner& r, uint64_t room) {
   return scans;
 }
 
+// A sample is the image as a scan left it: the inputs it read beside the
+// outputs it wrote from them. An input a step sets between two scans is
+// not sampled then; it shows with the scan that reads it, so that a
+// program that copies E1 to A1 shows both change in the same slice.
 void Sample(Runner& r) {
   if (r.trace == nullptr) return;
-  // What changes between two scans takes effect at the time of the last
-  // one: it replaces that sample instead of adding a second one.
-  if (!r.trace->micros.empty() && r.trace->micros.back() == ControllerMicros()) {
-    r.trace->micros.pop_back();
-    r.trace->values.pop_back();
-  }
   r.trace->micros.push_back(ControllerMicros());
   std::vector<uint32_t> row;
   row.reserve(r.trace->operands.size());
@@ -163,7 +161,6 @@ ScenarioOutcome RunScenario(const Scenario& s, int plant, const ScenarioRunLimit
           RuntimeSetInput(item.operand.number, static_cast<uint8_t>(item.value));
         InputsChanged();
         SteadyForget();
-        Sample(r);
         break;
       case StepKind::Hand:
         Hand(step.on);

@@ -99,7 +99,7 @@ TEST(CommandLineGrade, EachProgramOfAClassGetsItsPointsAndThePupilSeesWhy) {
   std::string dora = o.out.substr(o.out.find("\nklasse/dora.kvx:\n"));
   EXPECT_NE(dora.find("  band/start.scn:10: Zeitlimit: A1=0 nicht erreicht in 500 ms, ist 1\n"
                       "  Zeitverlauf 0 s bis 700 ms (20 ms je Zeichen, \u203E = 1, _ = 0):\n"
-                      "    E1  \u203E\u203E\u203E\u203E\u203E_"),
+                      "    E1  _\u203E\u203E\u203E\u203E\u203E_"),
             std::string::npos)
       << dora;
   EXPECT_NE(dora.find("    A1  _\u203E\u203E\u203E"), std::string::npos) << dora;

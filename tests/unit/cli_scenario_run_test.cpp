@@ -121,4 +121,41 @@ TEST(ScenarioRun, AControllerThatStandsStillIsNotRunScanByScan) {
   o = RunScenario(s, -1, limits, nullptr, nullptr);
   EXPECT_EQ(Describe(o), "4@3000000 Zeitlimit: mehr als 3000 Zyklen\nend 3000000\n");
 }
+
+// The trace a grade's timing diagram is drawn from holds, in each sample,
+// the inputs a scan read beside the outputs it wrote from them: for a
+// program without memory, every sample after the start obeys its logic,
+// however the steps set the inputs between scans. An input sampled at its
+// set, before the scan that reads it, would show the output a scan late.
+TEST(ScenarioRun, EachSampleHoldsTheInputsOfTheScanBesideItsOutputs) {
+  struct Case {
+    std::initializer_list<const char*> program;
+    bool (*a1)(bool e1, bool e2);
+  } cases[] = {
+      {{"U E 1", "= A 1", "PE"}, [](bool e1, bool) { return e1; }},
+      {{"UN E 1", "= A 1", "PE"}, [](bool e1, bool) { return !e1; }},
+      {{"U E 1", "U E 2", "= A 1", "PE"}, [](bool e1, bool e2) { return e1 && e2; }},
+      {{"U E 1", "O E 2", "= A 1", "PE"}, [](bool e1, bool e2) { return e1 || e2; }},
+  };
+  Scenario s = ReadScenario(
+      "set E1=1\nwait 3 scans\nset E2=1\nwait 5ms\nset E1=0\nwait 1 scan\nset E1=1 E2=0\nwait 2 scans\n"
+      "set E2=1\nset E1=0\nwait 40ms\nexpect A1=1\n");
+  ASSERT_TRUE(s.errors.empty());
+  for (size_t c = 0; c < std::size(cases); ++c) {
+    SCOPED_TRACE("case " + std::to_string(c));
+    kxtest::FreshState();
+    LoadProgram(cases[c].program);
+    ScenarioTrace trace;
+    trace.operands = {{'E', 1}, {'E', 2}, {'A', 1}};
+    ScenarioRunLimits limits;
+    RunScenario(s, -1, limits, nullptr, &trace);
+    ASSERT_GT(trace.micros.size(), 6u);
+    for (size_t i = 1; i < trace.micros.size(); ++i) {
+      const std::vector<uint32_t>& v = trace.values[i];
+      EXPECT_EQ(v[2] != 0, cases[c].a1(v[0] != 0, v[1] != 0))
+          << "sample " << i << " at " << trace.micros[i] << " us: E1=" << v[0] << " E2=" << v[1] << " A1=" << v[2];
+      EXPECT_LT(trace.micros[i - 1], trace.micros[i]) << "one sample a scan";
+    }
+  }
+}
 }  // namespace
