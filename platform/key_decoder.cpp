@@ -194,12 +194,13 @@ BiosKey PlainKey(uint8_t b) {
 }
 
 // CP437 codes by code point, sorted, for a binary search: typing speed is
-// no concern, but a paste or a mouse drag should cost little.
+// no concern, but a paste or a mouse drag should cost little. Sorted by the
+// compiler, so that a start does not spend its first instructions on it.
 struct ReverseTable {
-  char32_t cp[256];
-  uint8_t code[256];
+  char32_t cp[256] = {};
+  uint8_t code[256] = {};
   int count = 0;
-  ReverseTable() {
+  constexpr ReverseTable() {
     for (int c = 1; c < 256; ++c) {
       if (UnicodeToCp437(Cp437ToUnicode[c]) != c) continue;
       int i = count++;
@@ -212,7 +213,7 @@ struct ReverseTable {
       code[i] = static_cast<uint8_t>(c);
     }
   }
-  int Find(char32_t u) const {
+  constexpr int Find(char32_t u) const {
     int lo = 0, hi = count;
     while (lo < hi) {
       int mid = (lo + hi) / 2;
@@ -223,7 +224,7 @@ struct ReverseTable {
     return UnicodeToCp437(u);  // the few code points with a second spelling
   }
 };
-const ReverseTable reverse;
+constexpr ReverseTable reverse;
 
 Token Utf8Token(const uint8_t* s, size_t n, size_t offset) {
   char32_t cp;

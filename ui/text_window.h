@@ -17,9 +17,11 @@ struct TextWindowRecord {
   Text title;
   Text row[TextWindowMaxRows];
   // A sample at the start of a row, shown in its own colours: the colour
-  // legend of the run screen.
-  uint8_t sampleLength[TextWindowMaxRows];
-  uint8_t sampleAttribute[TextWindowMaxRows];
+  // legend of the run screen. Every member has its value given, so that
+  // the record is zero from the program image and a start writes none of
+  // its hundred kilobytes.
+  uint8_t sampleLength[TextWindowMaxRows] = {};
+  uint8_t sampleAttribute[TextWindowMaxRows] = {};
   int rows = 0;
   int first = 0;  // the row shown at the top
 };
