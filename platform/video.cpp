@@ -1,5 +1,7 @@
 #include "platform/video.h"
 
+#include <cstring>
+
 VideoPage VideoPages[VidPageCount];
 uint32_t VidPage0Generation = 0;
 
@@ -80,6 +82,19 @@ void VidReadCharAttr(uint8_t page, uint8_t* ch, uint8_t* attr) {
   }
   *ch = p.ch[p.cursorRow][p.cursorCol];
   *attr = p.attr[p.cursorRow][p.cursorCol];
+}
+
+void VidCopyCells(uint8_t from, uint8_t to) {
+  if (!Valid(to) || from == to) return;
+  VideoPage& p = VideoPages[to];
+  if (Valid(from)) {
+    std::memcpy(p.ch, VideoPages[from].ch, sizeof p.ch);
+    std::memcpy(p.attr, VideoPages[from].attr, sizeof p.attr);
+  } else {
+    std::memset(p.ch, 32, sizeof p.ch);
+    std::memset(p.attr, 7, sizeof p.attr);
+  }
+  Touch(to);
 }
 
 void VidScrollWindow(bool up, uint8_t lines, uint8_t attr, uint8_t top, uint8_t left,

@@ -45,6 +45,10 @@ CursorShape VidGetCursorShape();
 void VidWriteCharAttr(uint8_t page, uint8_t ch, uint8_t attr, uint16_t count);
 // Function 08h: the character and attribute under the page's cursor.
 void VidReadCharAttr(uint8_t page, uint8_t* ch, uint8_t* attr);
+// Every cell of page from onto page to, as functions 08h and 09h cell by
+// cell would leave them (a page that does not exist reads as blanks in
+// attribute 7 and takes nothing); the cursors do not move.
+void VidCopyCells(uint8_t from, uint8_t to);
 // Functions 06h (up) and 07h (down) on page 0: scroll the window by lines
 // rows, filling the freed rows with blanks in attr; lines 0 blanks it all.
 void VidScrollWindow(bool up, uint8_t lines, uint8_t attr, uint8_t top, uint8_t left,

@@ -150,15 +150,14 @@ void ScrDesktop() {
 }
 
 namespace {
+// A save or restore reads and writes every cell through the cursor of
+// both pages; the cells go in one copy, and both cursors are left where
+// that walk ends, on the last cell.
 void CopyPage(uint8_t from, uint8_t to) {
   ScrCursorOff();
-  for (int row = 0; row < 25; ++row)
-    for (int col = 0; col < 80; ++col) {
-      uint8_t ch;
-      TextAttribute attr;
-      ScrReadCell(from, static_cast<uint8_t>(col), static_cast<uint8_t>(row), &ch, &attr);
-      ScrPutCellAt(static_cast<uint8_t>(col), static_cast<uint8_t>(row), ch, attr, to, 1);
-    }
+  VidCopyCells(from, to);
+  ScrSetCursor(from, 24, 79);
+  ScrSetCursor(to, 24, 79);
   ScrCursorOn();
 }
 }  // namespace

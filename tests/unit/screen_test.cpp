@@ -1,6 +1,10 @@
 // The drawing operations on the in-memory pages.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+#include <string>
+
 #include "platform/platform.h"
 #include "platform/video.h"
 #include "ui/screen.h"
@@ -71,6 +75,67 @@ TEST_F(ScreenTest, SaveAndRestoreEverySlot) {
     VidGetCursor(0, &row, &col);
     EXPECT_EQ(row, 24);
     EXPECT_EQ(col, 79);
+  }
+}
+
+// A save or restore copies a page in one go; it must leave every page, its
+// cursor, the cursor shape and the change count of page 0 as the walk
+// through every cell by functions 08h and 09h does, for any pages and
+// cursors, pages that do not exist included.
+TEST_F(ScreenTest, SaveAndRestoreLeaveWhatTheWalkCellByCellLeaves) {
+  auto walk = [](uint8_t from, uint8_t to) {
+    VidSetCursorShape(32, 1);
+    for (uint8_t row = 0; row < 25; ++row)
+      for (uint8_t col = 0; col < 80; ++col) {
+        uint8_t ch, attr;
+        VidSetCursor(from, row, col);
+        VidReadCharAttr(from, &ch, &attr);
+        VidSetCursor(to, row, col);
+        VidWriteCharAttr(to, ch, attr, 1);
+      }
+    VidSetCursorShape(11, 12);
+  };
+  auto same = [](const VideoPage* a, const VideoPage* b) {
+    for (int p = 0; p < VidPageCount; ++p)
+      if (std::memcmp(&a[p], &b[p], sizeof(VideoPage)) != 0) return false;
+    return true;
+  };
+  std::mt19937 random(28);
+  for (int round = 0; round < 300; ++round) {
+    for (VideoPage& p : VideoPages) {
+      for (auto& row : p.ch)
+        for (uint8_t& c : row) c = static_cast<uint8_t>(random());
+      for (auto& row : p.attr)
+        for (uint8_t& a : row) a = static_cast<uint8_t>(random());
+      // Cursors off the page too: the walk places them anyway.
+      p.cursorRow = static_cast<uint8_t>(random() % 30);
+      p.cursorCol = static_cast<uint8_t>(random() % 90);
+    }
+    VidSetCursorShape(static_cast<uint8_t>(random() % 40), 12);
+    // A save slot, now and then page 0 itself or a page that does not exist.
+    uint8_t slot = static_cast<uint8_t>(random() % 10);
+    bool save = random() % 2 == 0;
+    VideoPage before[VidPageCount];
+    std::memcpy(before, VideoPages, sizeof before);
+    CursorShape shape = VidGetCursorShape();
+    uint32_t generation = VidPage0Generation;
+
+    if (save) walk(0, slot);
+    else walk(slot, 0);
+    VideoPage walked[VidPageCount];
+    std::memcpy(walked, VideoPages, sizeof walked);
+    bool walkTouched = VidPage0Generation != generation;
+
+    std::memcpy(VideoPages, before, sizeof before);
+    VidSetCursorShape(shape.start, shape.end);
+    generation = VidPage0Generation;
+    if (save) ScrSave(slot);
+    else ScrRestore(slot);
+    SCOPED_TRACE(std::string(save ? "save " : "restore ") + std::to_string(slot));
+    EXPECT_TRUE(same(VideoPages, walked));
+    EXPECT_EQ(VidGetCursorShape().start, 11);
+    // The renderer sends page 0 again whenever the walk would have it sent.
+    EXPECT_EQ(VidPage0Generation != generation, walkTouched);
   }
 }
 
