@@ -22,6 +22,8 @@ struct ProgramHome {
 };
 ProgramHome home = {false, {}, {}};
 LineNumber lastCut = 0;
+// Every save that reached the disk, whichever way it was asked for.
+uint32_t savesDone = 0;
 
 void SetHome(const DosPlace& place, const Text& name) {
   home.set = true;
@@ -59,7 +61,10 @@ bool SaveAt(const DosPlace& place, const Text& name) {
   uint8_t col, row;
   ScrGetCursor(0, &col, &row);
   bool ok = DosWriteFile(place, fileBytes, StoreBytes());
-  if (ok) SetHome(place, name);
+  if (ok) {
+    SetHome(place, name);
+    ++savesDone;
+  }
   ScrPutCellAt(2, 23, 205, 31, 0, 1);
   ScrSetCursor(0, row, col);
   return ok;
@@ -133,6 +138,8 @@ LineNumber LoadProgramFileAt(const DosPlace& place, const Text& name) {
 }
 
 LineNumber LastLoadCut() { return lastCut; }
+
+uint32_t ProgramSaves() { return savesDone; }
 
 bool SaveProgramFile(const Text& name) {
   DosPlace place;

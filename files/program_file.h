@@ -48,6 +48,10 @@ bool SaveProgramFile(const Text& name);
 // The same, into the program's own file when name is the name it was
 // loaded or saved under; otherwise as SaveProgramFile.
 bool SaveNamedProgram(const Text& name);
+// How many saves reached the disk since the program started: two saves of
+// the same text under the same name are still two saves to whoever grades
+// them.
+uint32_t ProgramSaves();
 
 // True when saving under name (found from the current directory) would
 // replace an existing file other than the program's own (a directory of

@@ -50,8 +50,20 @@ bool Number(const std::string& s, int* v) {
 }
 }  // namespace
 
-std::string SavedFile(const std::string& line) {
-  if (line.find("\"named\":true,\"changed\":false") == std::string::npos) return {};
+std::string SavedFile(const std::string& line, long* saves) {
+  *saves = -1;
+  const std::string count = ",\"saves\":";
+  if (size_t at = line.rfind(count); at != std::string::npos) {
+    long n = 0;
+    size_t i = at + count.size();
+    for (; i < line.size() && line[i] >= '0' && line[i] <= '9' && n < 1000000000; ++i) n = n * 10 + (line[i] - '0');
+    if (i > at + count.size() && i < line.size() && line[i] == '}') *saves = n;
+  }
+  // With the count the file is the one last saved even when the pupil has
+  // typed on since (the line may come after both); without it, only a
+  // program without unsaved changes is as the disk has it.
+  const char* named = *saves >= 0 ? "\"named\":true," : "\"named\":true,\"changed\":false";
+  if (line.find(named) == std::string::npos) return {};
   const std::string mark = "\"file\":\"";
   size_t at = line.find(mark);
   if (at == std::string::npos) return {};
@@ -115,7 +127,7 @@ bool GradeStart(const std::string& program, const std::string& task, const std::
   return true;
 }
 
-bool GradePoll(GradeJob* job, int64_t now, GradeResult* result) {
+bool GradePoll(GradeJob* job, int64_t now, int64_t limitMs, GradeResult* result) {
   if (job->pid == 0) return false;
   char buf[4096];
   bool eof = false;
@@ -140,7 +152,7 @@ bool GradePoll(GradeJob* job, int64_t now, GradeResult* result) {
     }
     return true;
   }
-  if (now - job->startedAt >= GradeTimeLimitMs) {
+  if (now - job->startedAt >= limitMs) {
     GradeCancel(job);
     *result = GradeResult{.known = true, .file = result->file, .comment = "Zeitlimit"};
     return true;

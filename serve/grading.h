@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string>
 
-inline constexpr int64_t GradeTimeLimitMs = 20000;
 
 struct GradeResult {
   bool known = false;     // a grade was given
@@ -19,9 +18,11 @@ struct GradeResult {
   std::string comment;    // the first failure as --grade words it
 };
 
-// What the row's state line says of a save: the program's file, named and
-// without unsaved changes, or empty.
-std::string SavedFile(const std::string& stateLine);
+// What the row's state line says of saves: the session's count of saves
+// (-1 when the line has none) and the program's file when it is named
+// (without a count: named and without unsaved changes; else empty). A count that moved is a save to
+// grade, even when nothing else on the line did.
+std::string SavedFile(const std::string& stateLine, long* saves);
 
 // Starts a grading of folder/file against the task folder; true when the
 // child runs. Its output comes back through GradePoll.
@@ -33,9 +34,9 @@ struct GradeJob {
 };
 bool GradeStart(const std::string& program, const std::string& task, const std::string& path, GradeJob* job,
                 int64_t now);
-// Reads what the child wrote; true when the job is over (ended or cut off
-// by the time limit), with the result filled in.
-bool GradePoll(GradeJob* job, int64_t now, GradeResult* result);
+// Reads what the child wrote; true when the job is over (ended, or cut off
+// limitMs after its start as "Zeitlimit"), with the result filled in.
+bool GradePoll(GradeJob* job, int64_t now, int64_t limitMs, GradeResult* result);
 // Ends a job that is no longer wanted.
 void GradeCancel(GradeJob* job);
 // The row of "--grade --format csv" read into a result (tests).

@@ -41,6 +41,7 @@ struct PupilSession {
   bool stateSkipping = false;
   std::string state;         // the last whole line the session reported
   std::string savedFile;     // the program as last seen saved, for grading
+  long savesSeen = 0;        // the session's count of saves as last reported
   bool gradeDue = false;     // a grading waits for a free slot
   std::string message;       // the teacher's last message to this pupil
   bool messageDue = false;   // the page is still to be sent it

@@ -121,6 +121,12 @@ bool ParseServeOptions(int argc, char** argv, ServeSettings* s, std::string* err
     } else if (opt == "--task") {
       if (!next(&v)) return false;
       s->taskDir = v;
+    } else if (opt == "--grade-limit") {
+      if (!next(&v)) return false;
+      if (!Number(v, 1, GradeLimitMost, &s->gradeLimitSeconds)) {
+        *error = "--grade-limit: Sekunden von 1 bis " + std::to_string(GradeLimitMost) + ": " + v;
+        return false;
+      }
     } else if (opt == "--teacher-token") {
       if (!next(&v)) return false;
       s->teacherToken = v;

@@ -15,10 +15,12 @@ struct ServeSettings {
   std::string classCode;     // empty: drawn at start
   std::string teacherToken;  // empty: drawn at start
   std::string taskDir;       // scenario files to grade each save with; empty: none
+  int gradeLimitSeconds = 20;  // a grading still running then is cut off: "Zeitlimit"
 };
 
 inline constexpr int MaxPupilsLimit = 200;
 inline constexpr size_t TeacherTokenMin = 16;
+inline constexpr int GradeLimitMost = 600;
 
 // "--serve" stands on the command line.
 bool ServeRequested(int argc, char** argv);

@@ -587,11 +587,16 @@ int OnState(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t 
         std::string before = p.state;
         SessionStateLines(&p.stateBuffer, &p.state, &p.stateSkipping, StateLineMax);
         if (p.state != before) {
-          // A save (the program named and without changes) is graded.
-          std::string saved = SavedFile(p.state);
-          if (saved != p.savedFile) {
-            p.savedFile = saved;
-            if (!saved.empty() && !Server.taskDir.empty()) p.gradeDue = true;
+          // Every save is graded: the session counts them, so that a save
+          // the state line shows no other trace of still moves the count.
+          long saves = 0;
+          std::string saved = SavedFile(p.state, &saves);
+          if (saves >= 0 && saves != p.savesSeen) {
+            p.savesSeen = saves;
+            if (!saved.empty()) {
+              p.savedFile = saved;
+              if (!Server.taskDir.empty()) p.gradeDue = true;
+            }
           }
           ClassChanged();
         }
@@ -677,7 +682,7 @@ void Grading(int64_t now) {
       GradeCancel(&p.gradeJob);
       continue;
     }
-    if (GradePoll(&p.gradeJob, now, &p.grade)) {
+    if (GradePoll(&p.gradeJob, now, int64_t{Server.settings.gradeLimitSeconds} * 1000, &p.grade)) {
       Log("Bewertung von " + p.name + ": " + std::to_string(p.grade.points) + "/" + std::to_string(p.grade.maximum));
       ClassChanged();
     } else {
@@ -798,6 +803,7 @@ bool PupilSessionStart(int row, std::string* error) {
   p.pid = pid;
   p.master = master;
   p.ended = false;
+  p.savesSeen = 0;  // a new kalvex counts from nothing
   p.hungUpAt = 0;
   p.toPty.clear();
   p.pty = lws_adopt_descriptor_vhost(Server.vhost, LWS_ADOPT_RAW_FILE_DESC, fd, "kx-pty", nullptr);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/process_image.h"
+#include "files/program_file.h"
 #include "plants/plant.h"
 #include "platform/cp437.h"
 #include "platform/state_pipe.h"
@@ -107,7 +108,12 @@ int ComposeSessionState(char* buf, int room) {
     for (int i = 0; i < IoCount; ++i) bits[i] = ProcessImage.Output[i + 1] ? '1' : '0';
     l.Add(bits, sizeof bits);
   }
-  l.Add("\"}");
+  l.Add("\"");
+  // A save that leaves the rest of the line as it was still makes a new
+  // line: the server grades each one.
+  l.Add(",\"saves\":");
+  l.Number(ProgramSaves());
+  l.Add("}");
   return l.full ? 0 : l.n;
 }
 

@@ -153,6 +153,37 @@ TEST(StatePipe, HeldBackChangesArriveAndNothingRepeats) {
   for (size_t i = 1; i < r.lines.size(); ++i) EXPECT_NE(r.lines[i], r.lines[i - 1]) << r.All();
 }
 
+// Every save that reached the disk counts, also one that leaves the rest
+// of the state as it was (F2 on an unchanged program) and one that follows
+// a change within the gap: the server grades each save by this count.
+TEST(StatePipe, EverySaveIsCounted) {
+  Terminal t;
+  StateReader r;
+  t.WriteFile("prog.kvx", "ue1\r\n=a2\r\npe\r\n");
+  StartServed(t, r, {"prog.kvx"});
+  ASSERT_TRUE(r.WaitFor({R"("file":"PROG.KVX","named":true,"changed":false)", R"("saves":0})"})) << r.All();
+  struct Step {
+    const char* what;
+    std::string typed;  // before the saves
+    int saves;          // F2 pressed this often
+    int total;          // the count afterwards
+  };
+  const std::vector<Step> steps = {
+      {"a save of the unchanged program", "", 1, 1},
+      {"a change and its save within one gap", "x", 1, 2},
+      {"two saves in a row", "", 2, 4},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    size_t from = r.lines.size();
+    t.Type(s.typed);
+    for (int i = 0; i < s.saves; ++i) t.Press(Key::F2);
+    ASSERT_TRUE(r.WaitFor({R"("changed":false)", "\"saves\":" + std::to_string(s.total) + "}"}, from)) << r.All();
+  }
+  EXPECT_NE(t.ReadFile("prog.kvx").find("x"), std::string::npos);
+  for (size_t i = 1; i < r.lines.size(); ++i) EXPECT_NE(r.lines[i], r.lines[i - 1]) << r.All();
+}
+
 // Only a pipe or socket named by the variable is written to; without the
 // variable the descriptor the session inherits gets nothing.
 TEST(StatePipe, WithoutAUsablePipeNothingIsWritten) {

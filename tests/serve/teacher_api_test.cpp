@@ -208,3 +208,39 @@ TEST(TeacherApi, ASaveIsGradedAgainstTheTask) {
   EXPECT_EQ(again.body, R"({"grading":2})");
   std::filesystem::remove_all(task);
 }
+
+// A grading that outruns the server's time limit is cut off: the card says
+// "Zeitlimit" and the child is gone. The program below never settles (M1
+// flips at every scan), so each of the task's scenarios runs the scan budget
+// of --grade out, far longer together than the limit of one second.
+TEST(TeacherApi, AGradingPastTheTimeLimitIsCutOff) {
+  char tmpl[] = "/tmp/kx-task-XXXXXX";
+  std::string task = mkdtemp(tmpl);
+  for (int i = 0; i < 60; ++i) {
+    FILE* f = std::fopen((task + "/warten" + std::to_string(i) + ".scn").c_str(), "w");
+    std::fputs("wait until A1=1 max 80000s\n", f);
+    std::fclose(f);
+  }
+  ClassServer server({"--teacher-token", Token, "--task", task, "--grade-limit", "1"});
+  WsClient page(server.Port(), SignIn(server.Port(), "anna"));
+  HttpReply r;
+  ASSERT_TRUE(ClassShows(server.Port(), {R"("screen":"editor")"}, &r)) << r.body;
+  page.Send(2, "UNM1\r=M1\rPE");
+  page.Send(2, "\x1bOQ");
+  ASSERT_TRUE(ClassShows(server.Port(), {R"("screen":"dialog")"}, &r)) << r.body;
+  page.Send(2, "lauf\r");
+  ASSERT_TRUE(ClassShows(server.Port(), {R"("grade":{"running":true,"file":"LAUF.KVX")"}, &r)) << r.body;
+  ASSERT_TRUE(ClassShows(server.Port(), {R"("file":"LAUF.KVX","points":0,"maximum":0,"passed":false,"comment":"Zeitlimit"})"},
+                         &r))
+      << r.body << server.Log();
+  // The server's only child left is anna's session.
+  std::ifstream children("/proc/" + std::to_string(server.Pid()) + "/task/" + std::to_string(server.Pid()) + "/children");
+  int count = 0;
+  for (pid_t child; children >> child; ++count) {
+    std::ifstream cmdline("/proc/" + std::to_string(child) + "/cmdline");
+    std::string args((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(args.find("--grade"), std::string::npos) << child;
+  }
+  EXPECT_EQ(count, 1);
+  std::filesystem::remove_all(task);
+}

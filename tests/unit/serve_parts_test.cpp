@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "serve/grading.h"
 #include "serve/names.h"
 #include "serve/pupil_process.h"
 #include "serve/screen_copy.h"
@@ -69,6 +70,61 @@ TEST(ServeOptions, AddressesLimitsAndSecrets) {
     EXPECT_EQ(s.port, c.port);
     EXPECT_EQ(s.keepMinutes, joined.find("--keep=5") == std::string::npos ? 30 : 5);
     EXPECT_EQ(s.maxPupils, 40);
+  }
+}
+
+// The grading's time limit: whole seconds within bounds, 20 unless given.
+TEST(ServeOptions, TheGradingsTimeLimit) {
+  const std::vector<std::pair<std::vector<std::string>, int>> cases = {
+      {{}, 20},
+      {{"--grade-limit", "1"}, 1},
+      {{"--grade-limit=600"}, 600},
+      {{"--grade-limit", "0"}, -1},
+      {{"--grade-limit", "601"}, -1},
+      {{"--grade-limit", "2s"}, -1},
+      {{"--grade-limit"}, -1},
+  };
+  for (const auto& [extra, limit] : cases) {
+    std::vector<std::string> args = {"--serve", "80", "--class", "k"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    SCOPED_TRACE(args.back());
+    ServeSettings s;
+    std::string error;
+    ASSERT_EQ(Parse(args, &s, &error), limit > 0) << error;
+    if (limit > 0) {
+      EXPECT_EQ(s.gradeLimitSeconds, limit);
+    }
+  }
+}
+
+// A save is what the session's count of saves says, with the file it went
+// to; a line that is not of that shape gives no file to grade.
+TEST(ServeGrading, TheSavesOfAStateLine) {
+  struct Case {
+    std::string line;
+    long saves;
+    std::string file;
+  };
+  const std::string named = R"({"screen":"editor","file":"A.KVX","named":true,)";
+  const std::vector<Case> cases = {
+      {named + R"("changed":false,"lines":3,"outputs":"","saves":2})", 2, "A.KVX"},
+      // Typed on since the save: the file on the disk is still the save.
+      {named + R"("changed":true,"lines":3,"outputs":"","saves":1})", 1, "A.KVX"},
+      {R"({"screen":"editor","file":"NONAME.KVX","named":false,"changed":true,"saves":0})", 0, ""},
+      // Without the count only an unchanged, named program counts.
+      {named + R"("changed":false,"lines":3})", -1, "A.KVX"},
+      {named + R"("changed":true,"lines":3})", -1, ""},
+      {named + R"("changed":false,"saves":x})", -1, "A.KVX"},
+      {named + R"("changed":false,"saves":})", -1, "A.KVX"},
+      // A name with a path never reaches the grading.
+      {R"({"file":"../B.KVX","named":true,"changed":false,"saves":1})", 1, ""},
+      {R"({"file":"..","named":true,"changed":false,"saves":1})", 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    long saves = 99;
+    EXPECT_EQ(SavedFile(c.line, &saves), c.file);
+    EXPECT_EQ(saves, c.saves);
   }
 }
 
