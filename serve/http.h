@@ -10,7 +10,7 @@ struct lws;
 
 struct Request {
   lws* wsi = nullptr;
-  std::string method;  // "GET" or "POST"
+  std::string method;  // "GET", "POST" or "PUT"
   std::string path;    // without the query
   std::string body;
   bool bodyTooLarge = false;
@@ -26,6 +26,7 @@ struct Reply {
   std::string type = "text/html; charset=utf-8";
   std::string body;
   std::vector<std::string> headers;  // "name: value"
+  bool deferred = false;  // the answer comes later, from a child (ReplyAfterChild)
 };
 
 // A query argument ("name" for "?name=..."), decoded; empty when absent.

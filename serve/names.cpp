@@ -20,11 +20,16 @@ std::string PupilNameKey(const std::string& name) {
   return key;
 }
 
-bool UploadNameValid(const std::string& name) {
+namespace {
+bool NameWithExtension(const std::string& name, const char* ext) {
   if (name.size() < 5) return false;
-  std::string ext = PupilNameKey(name.substr(name.size() - 4));
-  return ext == ".kvx" && PupilNameValid(name.substr(0, name.size() - 4));
+  return PupilNameKey(name.substr(name.size() - 4)) == ext && PupilNameValid(name.substr(0, name.size() - 4));
 }
+}  // namespace
+
+bool UploadNameValid(const std::string& name) { return NameWithExtension(name, ".kvx"); }
+
+bool TaskNameValid(const std::string& name) { return NameWithExtension(name, ".scn"); }
 
 bool ListedNameValid(const std::string& name) {
   if (name.empty() || name.size() > 64 || name[0] == '.') return false;

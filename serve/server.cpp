@@ -1,5 +1,6 @@
 #include "serve/server.h"
 
+#include <fcntl.h>
 #include <libwebsockets.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -328,12 +330,101 @@ void Detach(lws* wsi, Connection* c) {
   if (!p.pty) FreeRow(row);
 }
 
+void Answered(lws* wsi, const HttpExchange& x) {
+  if (x.reply.status >= 400)
+    Log(x.request.peer + " " + x.request.method + " " + x.request.path + ": " + std::to_string(x.reply.status));
+  lws_callback_on_writable(wsi);
+}
+
 void Respond(lws* wsi) {
   HttpExchange* x = ExchangeOf(wsi);
   Dispatch(x->request, &x->reply);
-  if (x->reply.status >= 400)
-    Log(x->request.peer + " " + x->request.method + " " + x->request.path + ": " + std::to_string(x->reply.status));
-  lws_callback_on_writable(wsi);
+  if (!x->reply.deferred) Answered(wsi, *x);
+}
+
+// Children that a reply waits for, by their output pipe in the loop.
+struct Waiting {
+  lws* http = nullptr;  // the request's connection; null once it closed
+  ChildReply child;
+  ChildOutcome outcome;
+  int64_t startedAt = 0;
+};
+std::map<lws*, Waiting> waiting;
+
+void EndChild(Waiting& w) {
+  if (w.child.pid > 0) kill(w.child.pid, SIGKILL);
+}
+
+// The request's connection closed: nobody waits for the answer any more.
+void ForgetWaiting(lws* http) {
+  for (auto& [pipe, w] : waiting)
+    if (w.http == http) {
+      w.http = nullptr;
+      EndChild(w);
+    }
+}
+
+// The child's output has ended: it has ended too (or is about to).
+void ChildDone(lws* pipe) {
+  auto it = waiting.find(pipe);
+  if (it == waiting.end()) return;
+  Waiting w = std::move(it->second);
+  waiting.erase(it);
+  if (w.child.pid > 0) {
+    int status = 0;
+    while (waitpid(w.child.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    w.outcome.status = status;
+  }
+  // done also tidies up after the child, so it is told even when nobody
+  // waits for the answer any more.
+  HttpExchange* x = w.http ? ExchangeOf(w.http) : nullptr;
+  bool answer = x && x->reply.deferred;
+  Reply unused;
+  Reply* reply = answer ? &x->reply : &unused;
+  *reply = Reply{};
+  w.outcome.notes = std::move(w.child.notes);
+  w.child.done(w.outcome, reply);
+  if (answer) Answered(w.http, *x);
+}
+
+int OnChild(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t len) {
+  switch (reason) {
+    case LWS_CALLBACK_RAW_RX_FILE: {
+      auto it = waiting.find(wsi);
+      if (it == waiting.end()) return -1;
+      Waiting& w = it->second;
+      char buf[65536];
+      for (;;) {
+        ssize_t k = read(w.child.out, buf, sizeof buf);
+        if (k > 0) {
+          if (w.outcome.output.size() + static_cast<size_t>(k) > w.child.most) {
+            w.outcome.tooBig = true;
+            EndChild(w);
+            return -1;
+          }
+          w.outcome.output.append(buf, static_cast<size_t>(k));
+          continue;
+        }
+        if (k < 0 && errno == EINTR) continue;
+        if (k < 0 && errno == EAGAIN) return 0;
+        return -1;  // the end of its output
+      }
+    }
+    case LWS_CALLBACK_RAW_CLOSE_FILE:
+      ChildDone(wsi);
+      return 0;
+    default: break;
+  }
+  return lws_callback_http_dummy(wsi, reason, user, in, len);
+}
+
+void ChildLimits(int64_t now) {
+  for (auto& [pipe, w] : waiting)
+    if (w.child.limitMs > 0 && !w.outcome.timedOut && now - w.startedAt >= w.child.limitMs) {
+      w.outcome.timedOut = true;
+      EndChild(w);
+    }
 }
 
 int HttpWritable(lws* wsi) {
@@ -344,6 +435,7 @@ int HttpWritable(lws* wsi) {
   unsigned char* p = start;
   unsigned char* end = buf.data() + buf.size() - 1;
   const Reply& r = x->reply;
+  if (r.deferred) return 0;  // the child it waits for has not ended yet
   if (!x->headersSent) {
     if (lws_add_http_common_headers(wsi, static_cast<unsigned>(r.status), r.type.c_str(), r.body.size(), &p, end))
       return 1;
@@ -488,6 +580,7 @@ int OnPage(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t l
       rq.path = in ? static_cast<const char*>(in) : "";
       rq.method = lws_hdr_total_length(wsi, WSI_TOKEN_POST_URI) > 0  ? "POST"
                   : lws_hdr_total_length(wsi, WSI_TOKEN_GET_URI) > 0 ? "GET"
+                  : lws_hdr_total_length(wsi, WSI_TOKEN_PUT_URI) > 0 ? "PUT"
                                                                       : "OTHER";
       rq.peer = Peer(wsi);
       rq.cookie = CookieToken(wsi);
@@ -495,7 +588,10 @@ int OnPage(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t l
       rq.authorization = Header(wsi, WSI_TOKEN_HTTP_AUTHORIZATION);
       bool present;
       rq.originOk = OriginMatches(wsi, &present) || !present;
-      if (rq.method == "POST") return 0;  // the body follows
+      // The body follows, when the request says how long it is; without
+      // that the request has none, rather than one that never ends.
+      std::string length = Header(wsi, WSI_TOKEN_HTTP_CONTENT_LENGTH);
+      if ((rq.method == "POST" || rq.method == "PUT") && !length.empty() && length != "0") return 0;
       Respond(wsi);
       return 0;
     }
@@ -520,6 +616,7 @@ int OnPage(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t l
     case LWS_CALLBACK_HTTP_WRITEABLE: return HttpWritable(wsi);
     case LWS_CALLBACK_CLOSED_HTTP:
     case LWS_CALLBACK_HTTP_DROP_PROTOCOL:
+      ForgetWaiting(wsi);
       exchanges.erase(wsi);
       break;
 
@@ -651,6 +748,7 @@ const lws_protocols Protocols[] = {
     {"kx-page", OnPage, sizeof(Connection), 4096, 0, nullptr, 0},
     {"kx-pty", OnPty, 0, 0, 0, nullptr, 0},
     {"kx-state", OnState, 0, 0, 0, nullptr, 0},
+    {"kx-child", OnChild, 0, 0, 0, nullptr, 0},
     {nullptr, nullptr, 0, 0, 0, nullptr, 0},
 };
 
@@ -683,6 +781,10 @@ void Grading(int64_t now) {
       continue;
     }
     if (GradePoll(&p.gradeJob, now, int64_t{Server.settings.gradeLimitSeconds} * 1000, &p.grade)) {
+      // The card names a scenario as the teacher does, without the folder
+      // the server keeps the task in.
+      const std::string folder = Server.taskDir + "/";
+      for (size_t at; (at = p.grade.comment.find(folder)) != std::string::npos;) p.grade.comment.erase(at, folder.size());
       Log("Bewertung von " + p.name + ": " + std::to_string(p.grade.points) + "/" + std::to_string(p.grade.maximum));
       ClassChanged();
     } else {
@@ -721,6 +823,7 @@ void Sweep(lws_sorted_usec_list_t*) {
       }
   }
   Grading(now);
+  ChildLimits(now);
   bool anyRunning = !exited.empty();
   for (PupilSession& p : Pupils.row) {
     if (!p.used || !p.pty) continue;
@@ -789,6 +892,37 @@ std::string ShownHost() {
   return name[0] ? name : "localhost";
 }
 }  // namespace
+
+bool ReplyAfterChild(const Request& request, Reply* reply, ChildReply child) {
+  lws_sock_file_fd_type fd;
+  fd.filefd = child.out;
+  fcntl(child.out, F_SETFL, fcntl(child.out, F_GETFL) | O_NONBLOCK);
+  lws* pipe = lws_adopt_descriptor_vhost(Server.vhost, LWS_ADOPT_RAW_FILE_DESC, fd, "kx-child", nullptr);
+  if (!pipe) {
+    kill(child.pid, SIGKILL);
+    waitpid(child.pid, nullptr, 0);
+    close(child.out);
+    return false;
+  }
+  Waiting& w = waiting[pipe];
+  w.http = request.wsi;
+  w.child = std::move(child);
+  w.startedAt = NowMs();
+  reply->deferred = true;
+  return true;
+}
+
+int GradeEveryoneAgain() {
+  int n = 0;
+  for (PupilSession& p : Pupils.row)
+    if (p.used && !p.savedFile.empty() && !Server.taskDir.empty()) {
+      GradeCancel(&p.gradeJob);
+      p.gradeDue = true;
+      ++n;
+    }
+  ClassChanged();
+  return n;
+}
 
 bool PupilSessionStart(int row, std::string* error) {
   PupilSession& p = Pupils.row[row];
@@ -903,6 +1037,7 @@ int RunServer(const ServeSettings& settings, const std::string& kalvex) {
     Server.taskDir = task;
     std::free(task);
   }
+  TaskScenariosRead();
   std::string bin = kalvex.substr(0, kalvex.rfind('/'));
   Server.program = kalvex;
   Server.webDir = bin + "/../share/kalvex/web";
@@ -970,12 +1105,25 @@ int RunServer(const ServeSettings& settings, const std::string& kalvex) {
   }
   for (PupilSession& p : Pupils.row)
     if (p.used && p.pid) exited.push_back(p.pid);
+  while (!waiting.empty()) {
+    lws* pipe = waiting.begin()->first;
+    waiting.begin()->second.http = nullptr;
+    EndChild(waiting.begin()->second);
+    ChildDone(pipe);
+  }
   for (pid_t pid : exited) {
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
   }
   lws_context_destroy(Server.context);
   exchanges.clear();
+  waiting.clear();
+  // A task folder the server made for uploads goes with it; the teacher's
+  // own (--task) stays.
+  if (Server.ownTask) {
+    std::error_code ec;
+    std::filesystem::remove_all(Server.taskDir, ec);
+  }
   for (int i = 0; i < PupilSlots; ++i)
     if (Pupils.row[i].used) FreeRow(i);
   Log("Server beendet");

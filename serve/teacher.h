@@ -9,3 +9,6 @@ inline constexpr const char* TeacherCookieName = "kx_teacher";
 std::string ClassJson();
 // The cookie the teacher's page was given (constant time).
 bool TeacherCookieOk(const std::string& value);
+// The task folder's scenario files (*.scn, any case), read again after an
+// upload.
+void TaskScenariosRead();

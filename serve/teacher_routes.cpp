@@ -6,10 +6,14 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -100,14 +104,196 @@ void GetTeacher(const Request& request, Reply* reply) {
 void PostGrade(const Request& request, Reply* reply) {
   bool page = request.originOk && TeacherCookieOk(request.teacherCookie);
   if (!TeacherAllowed(request) && !page) return Refuse(reply);
-  int n = 0;
-  for (PupilSession& p : Pupils.row)
-    if (p.used && !p.savedFile.empty() && !Server.taskDir.empty()) {
-      p.gradeDue = true;
-      ++n;
-    }
+  int n = GradeEveryoneAgain();
   reply->type = "application/json";
   reply->body = "{\"grading\":" + std::to_string(n) + "}";
+}
+
+// The task from the teacher: PUT /api/task/NAME.scn adds the scenario NAME
+// to the task, or replaces the one of that name (any case); the task's
+// other scenarios stay, and the teacher's own files are only ever replaced
+// by name. Before it counts, the scenario is read by kalvex --test itself,
+// in a child of its own, so that the teacher gets the same German message
+// with the line as on the command line, and the old task stays.
+constexpr size_t TaskScenarioMost = 256 << 10;
+
+std::string TempFolder(const char* prefix) {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/" + prefix + "XXXXXX";
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  return mkdtemp(buf.data()) ? std::string(buf.data()) : std::string();
+}
+
+bool WriteWhole(const std::string& path, const std::string& bytes, int flags) {
+  int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | flags, 0644);
+  if (fd < 0) return false;
+  size_t at = 0;
+  while (at < bytes.size()) {
+    ssize_t k = write(fd, bytes.data() + at, bytes.size() - at);
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) break;
+    at += static_cast<size_t>(k);
+  }
+  return close(fd) == 0 && at == bytes.size();
+}
+
+bool ReadSmall(const std::string& path, std::string* out) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  char buf[65536];
+  for (;;) {
+    ssize_t k = read(fd, buf, sizeof buf);
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) {
+      close(fd);
+      return k == 0;
+    }
+    out->append(buf, static_cast<size_t>(k));
+    if (out->size() > TaskScenarioMost) {
+      close(fd);
+      return false;
+    }
+  }
+}
+
+std::string JsonNames(const std::vector<std::string>& names) {
+  std::string out = "[";
+  for (size_t i = 0; i < names.size(); ++i) out += (i ? "," : "") + JsonString(names[i]);
+  return out + "]";
+}
+
+// The scenario into the task's folder, under the name it already has there
+// in another case, else as given; written beside it first, so that a
+// grading never reads half a file.
+bool TaskTakes(const std::string& name, const std::string& bytes, std::string* stored) {
+  if (Server.taskDir.empty()) {
+    std::string own = TempFolder("kalvex-aufgabe-");
+    if (own.empty()) return false;
+    Server.taskDir = own;
+    Server.ownTask = true;
+  }
+  *stored = name;
+  for (const std::string& n : Server.taskScenarios)
+    if (PupilNameKey(n) == PupilNameKey(name)) *stored = n;
+  std::string part = Server.taskDir + "/." + *stored + ".neu";
+  unlink(part.c_str());
+  if (!WriteWhole(part, bytes, O_CREAT | O_EXCL)) {
+    unlink(part.c_str());
+    return false;
+  }
+  if (rename(part.c_str(), (Server.taskDir + "/" + *stored).c_str()) != 0) {
+    unlink(part.c_str());
+    return false;
+  }
+  TaskScenariosRead();
+  return true;
+}
+
+void TaskChecked(const ChildOutcome& o, Reply* reply) {
+  const std::string& check = o.notes[0];
+  const std::string& name = o.notes[1];
+  std::string bytes;
+  bool read = ReadSmall(check + "/" + name, &bytes);
+  std::error_code ec;
+  std::filesystem::remove_all(check, ec);
+  bool exited = o.status >= 0 && WIFEXITED(o.status);
+  if (o.timedOut) return ReplyText(reply, 422, name + ": die Prüfung des Szenarios dauerte zu lange (Zeitlimit)");
+  // Status 2: the scenario is faulty, and every faulty line says so.
+  if (exited && WEXITSTATUS(o.status) == 2) {
+    std::string lines;
+    size_t pos = 0;
+    while (pos < o.output.size()) {
+      size_t end = o.output.find('\n', pos);
+      if (end == std::string::npos) end = o.output.size();
+      std::string line = o.output.substr(pos, end - pos);
+      if (line.compare(0, name.size() + 1, name + ":") == 0) lines += line + "\n";
+      pos = end + 1;
+    }
+    ReplyText(reply, 422, lines.empty() ? name + ": keine Szenariodatei" : lines.substr(0, lines.size() - 1));
+    return;
+  }
+  std::string stored;
+  if (!exited || WEXITSTATUS(o.status) > 1 || !read || !TaskTakes(name, bytes, &stored))
+    return ReplyText(reply, 500, name + ": das Szenario ließ sich nicht in die Aufgabe übernehmen");
+  std::fprintf(stderr, "kalvex: Aufgabe: %s übernommen\n", stored.c_str());
+  int n = GradeEveryoneAgain();
+  reply->type = "application/json";
+  reply->body = "{\"scenario\":" + JsonString(stored) + ",\"scenarios\":" + JsonNames(Server.taskScenarios) +
+                ",\"grading\":" + std::to_string(n) + "}";
+}
+
+void PutTask(const Request& request, Reply* reply) {
+  bool page = request.originOk && TeacherCookieOk(request.teacherCookie);
+  if (!TeacherAllowed(request) && !page) return Refuse(reply);
+  const std::string prefix = "/api/task/";
+  std::string name = request.path.size() > prefix.size() ? request.path.substr(prefix.size()) : std::string();
+  if (!TaskNameValid(name))
+    return ReplyText(reply, 400,
+                     "Der Name des Szenarios fehlt oder taugt nicht: PUT /api/task/NAME.scn, NAME aus 1 bis 20 "
+                     "Buchstaben, Ziffern, - und _");
+  if (request.body.empty()) return ReplyText(reply, 400, name + ": leer: keine Szenariodatei");
+  if (request.bodyTooLarge || request.body.size() > TaskScenarioMost)
+    return ReplyText(reply, 413, name + ": zu groß (mehr als 256 KiB): keine Szenariodatei");
+  std::string check = TempFolder("kalvex-pruefung-");
+  if (check.empty() || !WriteWhole(check + "/" + name, request.body, O_CREAT | O_EXCL) ||
+      !WriteWhole(check + "/P.KVX", "PE\r\n", O_CREAT | O_EXCL)) {
+    std::error_code ec;
+    if (!check.empty()) std::filesystem::remove_all(check, ec);
+    return ReplyText(reply, 500, "Kein Platz für die Prüfung des Szenarios");
+  }
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) {
+    std::error_code ec;
+    std::filesystem::remove_all(check, ec);
+    return ReplyText(reply, 500, "Kein Platz für die Prüfung des Szenarios");
+  }
+  // In the folder of the check, so that the messages name the scenario as
+  // the teacher does.
+  const char* argv[] = {Server.program.c_str(), "--test", "P.KVX", "--", name.c_str(), nullptr};
+  const char* env[] = {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", nullptr};
+  pid_t pid = fork();
+  if (pid == 0) {
+    for (int sig : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGCHLD}) signal(sig, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(ends[1], 1);
+    dup2(ends[1], 2);
+    close_range(3, ~0U, 0);
+    if (chdir(check.c_str()) != 0) _exit(126);
+    execve(argv[0], const_cast<char* const*>(argv), const_cast<char* const*>(env));
+    _exit(127);
+  }
+  close(ends[1]);
+  if (pid < 0) {
+    close(ends[0]);
+    std::error_code ec;
+    std::filesystem::remove_all(check, ec);
+    return ReplyText(reply, 500, "Kein Platz für die Prüfung des Szenarios");
+  }
+  ChildReply child;
+  child.pid = pid;
+  child.out = ends[0];
+  child.limitMs = int64_t{Server.settings.gradeLimitSeconds} * 1000;
+  child.notes = {check, name};
+  child.done = TaskChecked;
+  if (!ReplyAfterChild(request, reply, std::move(child))) {
+    std::error_code ec;
+    std::filesystem::remove_all(check, ec);
+    ReplyText(reply, 500, "Kein Platz für die Prüfung des Szenarios");
+  }
+}
+
+// The task's scenarios, for scripts: {"scenarios":[NAME,...]}.
+void GetTask(const Request& request, Reply* reply) {
+  bool page = TeacherCookieOk(request.teacherCookie);
+  if (!TeacherAllowed(request) && !page) return Refuse(reply);
+  reply->type = "application/json";
+  reply->headers.push_back("Cache-Control: no-store");
+  reply->body = "{\"scenarios\":" + JsonNames(Server.taskScenarios) + "}";
 }
 // /api/pupil/NAME/files and /api/pupil/NAME/file/FILE: a pupil's folder
 // as the pupil's own page shows it.
@@ -242,13 +428,30 @@ void GetCollect(const Request& request, Reply* reply) {
 }
 }  // namespace
 
+void TaskScenariosRead() {
+  std::vector<std::string> names;
+  if (DIR* d = Server.taskDir.empty() ? nullptr : opendir(Server.taskDir.c_str())) {
+    while (dirent* e = readdir(d)) {
+      struct stat st;
+      std::string n = e->d_name;
+      if (n.size() > 4 && n[0] != '.' && PupilNameKey(n.substr(n.size() - 4)) == ".scn" &&
+          fstatat(dirfd(d), e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode))
+        names.push_back(n);
+    }
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  Server.taskScenarios = names;
+}
+
 bool TeacherCookieOk(const std::string& value) {
   return !value.empty() && SecretsEqual(value, Server.teacherCookie);
 }
 
 std::string ClassJson() {
   int64_t now = NowMs();
-  std::string out = "{\"task\":" + std::string(Server.taskDir.empty() ? "false" : "true") + ",\"pupils\":[";
+  std::string out = "{\"task\":" + std::string(Server.taskDir.empty() ? "false" : "true") +
+                    ",\"scenarios\":" + JsonNames(Server.taskScenarios) + ",\"pupils\":[";
   bool first = true;
   for (const PupilSession& p : Pupils.row) {
     if (!p.used) continue;
@@ -284,5 +487,8 @@ const Route TeacherRoutes[] = {
     {"GET", "/api/grades.csv", GetGrades},
     {"GET", "/api/class.tar.gz", GetCollect},
     {"POST", "/api/message", PostMessage},
+    {"PUT", "/api/task", PutTask},
+    {"PUT", "/api/task/", PutTask},
+    {"GET", "/api/task", GetTask},
     {nullptr, nullptr, nullptr},
 };

@@ -183,7 +183,7 @@ HttpReply Http(int port, const std::string& method, const std::string& target, c
   std::string req = method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
                     "\r\nConnection: close\r\n";
   for (const auto& h : headers) req += h + "\r\n";
-  if (method == "POST") req += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+  if (method == "POST" || method == "PUT") req += "Content-Length: " + std::to_string(body.size()) + "\r\n";
   req += "\r\n" + body;
   WriteAll(fd, req);
   std::string in;

@@ -244,3 +244,117 @@ TEST(TeacherApi, AGradingPastTheTimeLimitIsCutOff) {
   EXPECT_EQ(count, 1);
   std::filesystem::remove_all(task);
 }
+
+namespace {
+// Signs anna in, and she saves a program that lights A2 when E1 is on.
+std::unique_ptr<WsClient> AnnaSaves(ClassServer& server) {
+  auto page = std::make_unique<WsClient>(server.Port(), SignIn(server.Port(), "anna"));
+  HttpReply r;
+  EXPECT_TRUE(ClassShows(server.Port(), {R"("screen":"editor")"}, &r)) << r.body;
+  page->Send(2, "UE1\r=A2\rPE");
+  page->Send(2, "\x1bOQ");
+  EXPECT_TRUE(ClassShows(server.Port(), {R"("screen":"dialog")"}, &r)) << r.body;
+  page->Send(2, "anna\r");
+  EXPECT_TRUE(ClassShows(server.Port(), {R"("file":"ANNA.KVX","named":true,"changed":false)"}, &r)) << r.body;
+  return page;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+}  // namespace
+
+// PUT /api/task/NAME.scn adds a scenario to the task or replaces the one of
+// that name: read first by kalvex --test's own reader, refused with its
+// message and the line, or for its size, its name or a missing token, and
+// then the old task stays; a scenario taken grades everyone again.
+TEST(TeacherApi, TheTaskTakesAnUploadedScenario) {
+  char tmpl[] = "/tmp/kx-task-XXXXXX";
+  std::string task = mkdtemp(tmpl);
+  const std::string lampe = "points 3\nset E1=1\nwait 1 scan\nexpect A1=1\n";
+  std::ofstream(task + "/Lampe.scn") << lampe;
+  ClassServer server({"--teacher-token", Token, "--task", task});
+  auto anna = AnnaSaves(server);
+  HttpReply r;
+  const std::string failed = R"("points":0,"maximum":3,"passed":false,"comment":"Lampe.scn:4: erwartet A1=1, ist 0")";
+  ASSERT_TRUE(ClassShows(server.Port(), {failed}, &r)) << r.body;
+
+  const std::string bearer = "Authorization: Bearer " + Token;
+  const std::string good = "points 2\nset E1=1\nwait 1 scan\nexpect A2=1\n";
+  struct Refused {
+    const char* what;
+    std::string path;
+    std::vector<std::string> headers;
+    std::string body;
+    int status;
+    std::string says;
+  };
+  const std::vector<Refused> refused = {
+      {"no token", "/api/task/lampe.scn", {}, good, 401, "Schlüssel"},
+      {"a wrong token", "/api/task/lampe.scn", {"Authorization: Bearer falsch-falsch-falsch"}, good, 401, "Schlüssel"},
+      {"no name", "/api/task", {bearer}, good, 400, "NAME.scn"},
+      {"no scenario's name", "/api/task/lampe.txt", {bearer}, good, 400, "NAME.scn"},
+      {"a name with dots", "/api/task/a.b.scn", {bearer}, good, 400, "NAME.scn"},
+      {"too big", "/api/task/lampe.scn", {bearer}, good + std::string(256 << 10, '#'), 413, "256 KiB"},
+      {"empty", "/api/task/lampe.scn", {bearer}, "", 400, "leer"},
+      {"an unknown step", "/api/task/lampe.scn", {bearer}, "set E1=1\nwarte 1 scan\n", 422,
+       "lampe.scn:2: unbekannter Schritt 'warte'"},
+      {"an unknown operand", "/api/task/neu.scn", {bearer}, "# E1 an\nset E1=1\nexpect Q1=1\n", 422,
+       "neu.scn:3: unbekannter Operand 'Q1'"},
+  };
+  for (const Refused& c : refused) {
+    SCOPED_TRACE(c.what);
+    HttpReply put = Http(server.Port(), "PUT", c.path, c.body, c.headers);
+    EXPECT_EQ(put.status, c.status) << put.body;
+    EXPECT_NE(put.body.find(c.says), std::string::npos) << put.body;
+    EXPECT_EQ(put.body.find("anna"), std::string::npos) << put.body;
+    // The old task stays, as the teacher's folder has it.
+    EXPECT_EQ(Http(server.Port(), "GET", "/api/task", "", {bearer}).body, R"({"scenarios":["Lampe.scn"]})");
+    EXPECT_EQ(ReadAll(task + "/Lampe.scn"), lampe);
+  }
+  ASSERT_TRUE(ClassShows(server.Port(), {failed}, &r)) << r.body;
+
+  // The same name in another case replaces the teacher's file; anna is
+  // graded again at once and passes.
+  HttpReply put = Http(server.Port(), "PUT", "/api/task/LAMPE.SCN", good, {bearer});
+  EXPECT_EQ(put.status, 200) << put.body;
+  EXPECT_EQ(put.body, R"({"scenario":"Lampe.scn","scenarios":["Lampe.scn"],"grading":1})");
+  EXPECT_EQ(ReadAll(task + "/Lampe.scn"), good);
+  ASSERT_TRUE(ClassShows(server.Port(), {R"("points":2,"maximum":2,"passed":true,"comment":"")"}, &r)) << r.body;
+  // A new name adds a scenario beside it.
+  put = Http(server.Port(), "PUT", "/api/task/aus.scn", "points 5\nset E1=0\nwait 1 scan\nexpect A1=1\n", {bearer});
+  EXPECT_EQ(put.status, 200) << put.body;
+  ASSERT_TRUE(ClassShows(server.Port(), {R"("scenarios":["Lampe.scn","aus.scn"])",
+                                         R"("points":2,"maximum":7,"passed":false,"comment":"aus.scn:4: erwartet A1=1, ist 0")"},
+                         &r))
+      << r.body;
+  std::filesystem::remove_all(task);
+}
+
+// Without --task the first upload makes the task, in a folder of the
+// server's own that goes when the server does.
+TEST(TeacherApi, AnUploadWithoutATaskMakesOne) {
+  ClassServer server({"--teacher-token", Token});
+  auto anna = AnnaSaves(server);
+  HttpReply r;
+  ASSERT_TRUE(ClassShows(server.Port(), {R"("task":false,"scenarios":[])", R"("grade":null)"}, &r)) << r.body;
+  HttpReply put = Http(server.Port(), "PUT", "/api/task/lampe.scn", "set E1=1\nwait 1 scan\nexpect A2=1\n",
+                       {"Authorization: Bearer " + Token});
+  EXPECT_EQ(put.status, 200) << put.body;
+  ASSERT_TRUE(ClassShows(server.Port(), {R"("task":true,"scenarios":["lampe.scn"])",
+                                         R"("file":"ANNA.KVX","points":1,"maximum":1,"passed":true)"},
+                         &r))
+      << r.body;
+  std::string log = server.Log();
+  EXPECT_NE(log.find("Aufgabe: lampe.scn"), std::string::npos) << log;
+  std::vector<std::string> before;
+  for (const auto& e : std::filesystem::directory_iterator("/tmp"))
+    if (e.path().filename().string().rfind("kalvex-aufgabe-", 0) == 0) before.push_back(e.path());
+  ASSERT_FALSE(before.empty());
+  EXPECT_EQ(server.Stop(), 0);
+  int left = 0;
+  for (const std::string& b : before) left += std::filesystem::exists(b + "/lampe.scn") ? 1 : 0;
+  // Other servers' folders may be there; this one's scenario is not.
+  EXPECT_LT(left, static_cast<int>(before.size()));
+}

@@ -147,6 +147,13 @@ TEST(ServeNames, PupilsAndUploads) {
     EXPECT_EQ(UploadNameValid(c.name), c.upload);
   }
   EXPECT_EQ(PupilNameKey("AnNa_X"), "anna_x");
+  // A task's scenario: the same rules with ".scn".
+  const std::vector<std::pair<std::string, bool>> scenarios = {
+      {"lampe.scn", true}, {"Tor-2_b.SCN", true}, {".scn", false}, {"lampe.kvx", false},
+      {"../lampe.scn", false}, {"a/b.scn", false}, {"lampe.scn.scn", false}, {"lampe", false},
+      {"abcdefghijklmnopqrstu.scn", false}, {"lam pe.scn", false}, {std::string("la\0m.scn", 8), false},
+  };
+  for (const auto& [name, ok] : scenarios) EXPECT_EQ(TaskNameValid(name), ok) << name;
 }
 
 TEST(ServeSecrets, CodesTokensAndTheirComparison) {
