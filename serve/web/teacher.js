@@ -77,7 +77,11 @@
   function connect() {
     const ws = new WebSocket((location.protocol === 'https:' ? 'wss://' : 'ws://') + location.host + '/teacher-ws');
     ws.onmessage = (m) => {
-      try { pupils = JSON.parse(m.data).pupils || []; } catch (e) { return; }
+      let cls;
+      try { cls = JSON.parse(m.data); } catch (e) { return; }
+      pupils = cls.pupils || [];
+      const names = cls.scenarios || [];
+      document.getElementById('taskscenarios').textContent = names.length ? 'Aufgabe: ' + names.join(', ') : 'keine Aufgabe';
       render();
     };
     ws.onclose = () => setTimeout(connect, 1000);
@@ -119,6 +123,27 @@
     const body = new URLSearchParams({ to: document.getElementById('messageto').value,
       text: document.getElementById('messagetext').value });
     fetch('/api/message', { method: 'POST', credentials: 'same-origin', body: body });
+  });
+  // Each file adds its scenario to the task, or replaces the one of its
+  // name; the server reads it first and answers a faulty one with the
+  // message and the line, and the task stays as it was.
+  document.getElementById('task').addEventListener('submit', async (e) => {
+    e.preventDefault();
+    const status = document.getElementById('taskstatus');
+    const lines = [];
+    let refused = false;
+    for (const f of document.getElementById('taskfile').files) {
+      try {
+        const r = await fetch('/api/task/' + encodeURIComponent(f.name), { method: 'PUT', credentials: 'same-origin', body: f });
+        if (r.ok) lines.push(f.name + ' übernommen');
+        else { refused = true; lines.push((await r.text()).trim()); }
+      } catch (err) {
+        refused = true;
+        lines.push(f.name + ': keine Verbindung zum Server');
+      }
+    }
+    status.className = refused ? 'refused' : '';
+    status.textContent = lines.join('\n');
   });
   sort.addEventListener('change', render);
   connect();

@@ -21,6 +21,7 @@ import pupil_page_test as pp  # noqa: E402
 
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
+from selenium.webdriver.support.ui import Select  # noqa: E402
 
 TOKEN = "lehrkraft-0123456789abcdef"
 
@@ -158,6 +159,81 @@ class TeacherPage(unittest.TestCase):
         # Ben closes his page: his card says offline, anna's goes on.
         ben.get("about:blank")
         pp.wait_for(t, "ben offline", lambda: "offline" in card_text(t, "ben"))
+
+    def test_sorting_and_a_task_from_the_page(self):
+        # A server of its own: the upload changes its task.
+        server = TeacherServer()
+        self.addCleanup(server.stop)
+        url = server.url
+        t = pp.browser()
+        self.addCleanup(t.quit)
+        t.get(url + "/teacher?token=" + TOKEN)
+        pp.wait_for(t, "the task on the page", lambda: "Aufgabe: lampe.scn" in t.find_element(By.ID, "taskscenarios").text)
+
+        # Three pupils in three states whose order is not that of their names.
+        pupils = {}
+        for name in ["dora", "emil", "fritz"]:
+            d = pp.browser()
+            self.addCleanup(d.quit)
+            pp.sign_in(d, url, name)
+            pp.wait_row(d, 0, "Datei")
+            pupils[name] = d
+        dora, emil, fritz = pupils["dora"], pupils["emil"], pupils["fritz"]
+        pp.keys(dora, "ue1", Keys.ENTER, "=a1", Keys.ENTER, "pe")
+        pp.wait_row(dora, 4, "pe")
+        pp.alt(dora, "a")
+        pp.wait_row(dora, 1, "Ausführungsteil")
+        # Emil's program lights A2, which the task does not want.
+        pp.keys(emil, "ue1", Keys.ENTER, "=a2", Keys.ENTER, "pe")
+        pp.wait_row(emil, 4, "pe")
+        pp.keys(emil, Keys.F2)
+        pp.wait_row(emil, 10, " Speichern unter ")
+        pp.keys(emil, "emil", Keys.ENTER)
+        pp.wait_row(emil, 0, "EMIL.KVX")
+        pp.alt(fritz, "d")
+        pp.wait_for(fritz, "fritz's menu", lambda: "Speichern" in "\n".join(pp.rows(fritz)))
+        states = {"dora": "läuft", "emil": "Editor", "fritz": "Menü"}
+        pp.wait_for(t, "every card's state",
+                    lambda: all(w in card_text(t, n) for n, w in states.items()))
+        pp.wait_for(t, "emil's grade", lambda: "nicht bestanden, 0/2 Punkte" in card_text(t, "emil"))
+
+        order = lambda: t.execute_script("return [...document.querySelectorAll('.card')].map(c => c.dataset.name)")
+        self.assertEqual(order(), ["dora", "emil", "fritz"])
+        sort = Select(t.find_element(By.ID, "sort"))
+        sort.select_by_value("state")
+        pp.wait_for(t, "the cards by state", lambda: order() == ["emil", "dora", "fritz"])
+        # The order holds as the class changes: fritz closes his menu.
+        pp.keys(fritz, Keys.ESCAPE)
+        pp.wait_for(t, "fritz back in the editor", lambda: "Editor" in card_text(t, "fritz"))
+        pp.wait_for(t, "the cards by state again", lambda: order() == ["emil", "fritz", "dora"])
+        sort.select_by_value("name")
+        pp.wait_for(t, "the cards by name", lambda: order() == ["dora", "emil", "fritz"])
+
+        # A faulty scenario is refused with the line, and the task stays.
+        uploads = tempfile.mkdtemp(prefix="kx-browser-upload-")
+        self.addCleanup(shutil.rmtree, uploads, True)
+        def upload(text):
+            folder = tempfile.mkdtemp(dir=uploads)
+            path = os.path.join(folder, "lampe.scn")
+            with open(path, "w") as f:
+                f.write(text)
+            # The input takes more files with every send: it starts empty.
+            t.execute_script("document.getElementById('taskstatus').textContent = '';"
+                             "document.getElementById('taskfile').value = ''")
+            t.find_element(By.ID, "taskfile").send_keys(path)
+            t.find_element(By.ID, "taskupload").click()
+            status = lambda: t.find_element(By.ID, "taskstatus").text
+            pp.wait_for(t, "the server's answer", lambda: status() != "")
+            return status()
+        answer = upload("set E1=1\nwarte 1 scan\nexpect A2=1\n")
+        self.assertIn("lampe.scn:2: unbekannter Schritt 'warte'", answer)
+        self.assertIn("nicht bestanden, 0/2 Punkte", card_text(t, "emil"))
+        # A good one in its place: emil is graded again and passes.
+        self.assertEqual(upload("points 3\nset E1=1\nwait 1 scan\nexpect A2=1\n"), "lampe.scn übernommen")
+        pp.wait_for(t, "emil passed", lambda: "bestanden, 3/3 Punkte" in card_text(t, "emil")
+                    and "nicht bestanden" not in card_text(t, "emil"))
+        self.assertIn("Aufgabe: lampe.scn", t.find_element(By.ID, "taskscenarios").text)
+        self.assertEqual(os.listdir(server.task), ["lampe.scn"])
 
 
 if __name__ == "__main__":
