@@ -70,6 +70,18 @@ int PutWrapped(int left, int right, int row, int bottom, const char* text, TextA
 }
 }  // namespace
 
+void NetworkTitle(char* out, size_t size, const char* view, int number, int count, int first, int last, int width) {
+  // From the whole words to the bare numbers: the first that fits, so a
+  // narrow window (the run screen's beside the status column) never shows
+  // a number cut in half.
+  int n = std::snprintf(out, size, " %s  Netzwerk %d von %d: Zeilen %d-%d ", view, number, count, first, last);
+  if (n > width) n = std::snprintf(out, size, " %s  Netzwerk %d/%d: Zeilen %d-%d ", view, number, count, first, last);
+  if (n > width) n = std::snprintf(out, size, " %s %d/%d: Zeilen %d-%d ", view, number, count, first, last);
+  if (n > width) n = std::snprintf(out, size, " %s %d/%d: %d-%d ", view, number, count, first, last);
+  if (n > width) n = std::snprintf(out, size, " %s %d/%d ", view, number, count);
+  if (n > width) std::snprintf(out, size, " %s ", view);
+}
+
 void PaintNetworkWindow(const NetworkWindowLook& look, int i, DiagramView view, bool live) {
   int left = look.left + 1, right = look.right - 1, top = look.top + 1, bottom = look.bottom - 1;
   ScrFillBox(look.left, look.top, look.right, look.bottom, look.text);
@@ -84,8 +96,8 @@ void PaintNetworkWindow(const NetworkWindowLook& look, int i, DiagramView view, 
   }
   BuildNetwork(i, &Network);
   char title[80];
-  std::snprintf(title, sizeof title, " %s  Netzwerk %d von %d: Zeilen %d-%d ", name, i + 1, DiagramNetworks.count,
-                Network.first, Network.last);
+  NetworkTitle(title, sizeof title, name, i + 1, DiagramNetworks.count, Network.first, Network.last,
+               right - (look.left + 2) + 1);
   PutText(look.left + 2, look.top, right, title, look.frame);
   const char* why = LayOutNetwork(Network, view, right - left - 1, bottom - top + 1, live, &Canvas);
   if (why == nullptr) {

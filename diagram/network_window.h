@@ -3,6 +3,7 @@
 // that the ladder a learner reads while typing is the one that lights up
 // while the program runs.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "diagram/layout.h"
@@ -16,6 +17,9 @@ struct NetworkWindowLook {
   TextAttribute lit;  // live: closed contacts, current, coils that are on
 };
 
+// The window's title for network `number` of count, lines first to last,
+// in at most width columns: shortened as a whole, never cut.
+void NetworkTitle(char* out, size_t size, const char* view, int number, int count, int first, int last, int width);
 // Frames the window and fills it with network i of DiagramNetworks in
 // view (live: lit from the process image), or, for a network the view
 // cannot draw in the window, with the reason and the network's lines.

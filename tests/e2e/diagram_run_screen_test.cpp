@@ -86,12 +86,14 @@ TEST(DiagramRunScreen, F5BesideTheWindowAndTheMarkedLinesNetwork) {
   for (int i = 0; i < 4; ++i) t.Press(Key::F8);
   ASSERT_TRUE(t.WaitUntil([&] { return t.At(41, 14).ch == 16; })) << t.Picture();
   t.Press(Key::F10);
-  ASSERT_TRUE(t.WaitForTextAnywhere("Netzwerk 2 von 2")) << t.Picture();
+  // The narrower window has a shorter title, whole to its last number
+  // and inside the frame.
+  ASSERT_TRUE(t.WaitForText(4, 9, " KOP  Netzwerk 2/2: Zeilen 5-6 ─")) << t.Picture();
   // The status column stays beside the window and keeps its keys.
   EXPECT_TRUE(t.WaitForTextAnywhere("Anweisung"));
   t.Press(Key::F5);
   ASSERT_TRUE(t.WaitUntil([&] { return t.Find("Anweisung").first == -1; })) << t.Picture();
-  EXPECT_TRUE(t.WaitForTextAnywhere("Netzwerk 2 von 2"));
+  EXPECT_TRUE(t.WaitForText(4, 9, " KOP  Netzwerk 2 von 2: Zeilen 5-6 ─")) << t.Picture();
   t.Press(Key::Esc);
   ASSERT_TRUE(t.WaitForText(1, 2, "U  E      1"));
 }
