@@ -5,6 +5,7 @@
 #include "plants/plant.h"
 #include "plants/plant_view.h"
 #include "runscreen/live_diagram.h"
+#include "runscreen/modbus_run.h"
 #include "runscreen/run_screen.h"
 #include "runscreen/timer_panel.h"
 #include "runtime/commands.h"
@@ -32,11 +33,13 @@ void ShowPanel() {
     ShownValues[m] = {ProcessImage.TimerValue[m], ProcessImage.CounterValue[m]};
   MouseShow();
   PlantViewClearLegend();
+  DrawModbusMark();
 }
 
 void ShowPlant(const PlantKind& p) {
   PlantViewForget();
   PlantViewLegend(p);
+  DrawModbusMark();
   PlantViewShow(p);
   TakeViewPlantMoved();
 }

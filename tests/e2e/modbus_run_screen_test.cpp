@@ -19,6 +19,7 @@
 #include "tests/harness/terminal_harness.h"
 
 namespace {
+using harness::Key;
 using harness::Terminal;
 
 constexpr int MarkRow = 23;
@@ -79,6 +80,42 @@ TEST(ModbusRunScreen, LampsFollowAPlantsWritesAndTheMarkCountsItsConnection) {
     EXPECT_EQ(e1, 1);
   }
   EXPECT_TRUE(t.WaitForTextAnywhere("(plant)  Verbindungen: 0")) << t.Picture();
+}
+
+// With a plant shown its wiring legend keeps row 23 and the mark moves
+// into the frame's bottom line; with the panel back (F4) the mark is in
+// row 23 again and the bottom line is the frame's.
+TEST(ModbusRunScreen, BesideAPlantTheMarkStandsInTheBottomLine) {
+  const std::string tank = "Tank: A1 Zulauf, A2 Pumpe; E1 unten, E2 oben (Schalter 1 = Wasser erreicht)";
+  const std::string frame = "╚" + [] {
+    std::string line;
+    for (int i = 0; i < 77; ++i) line += "═";
+    return line;
+  }() + "╝";
+  Terminal t;
+  t.WriteFile("prog.kvx", "ue1\r\n=a1\r\npe\r\n");
+  t.Start("kalvex", {.args = {"--modbus", "0", "--plant", "tank", "prog.kvx"}});
+  ASSERT_TRUE(t.WaitForText(2, MarkRow, tank)) << t.Picture();
+  ASSERT_TRUE(t.WaitForText(0, MarkRow + 1, "╚═ Modbus 127.0.0.1:")) << t.Picture();
+  std::string bottom = t.RowText(MarkRow + 1);
+  int port = std::atoi(bottom.c_str() + bottom.find(':') + 1);
+  ASSERT_NE(port, 0) << bottom;
+  EXPECT_NE(bottom.find(" (standard)  Verbindungen: 0 ═"), std::string::npos) << bottom;
+  {
+    Client panel(port);
+    ASSERT_TRUE(t.WaitUntil([&] { return t.RowText(MarkRow + 1).find("Verbindungen: 1 ═") != std::string::npos; }))
+        << t.Picture();
+    EXPECT_TRUE(t.WaitForText(2, MarkRow, tank)) << "the legend stays whole";
+    EXPECT_EQ(t.At(79, MarkRow + 1).ch, ' ');
+    EXPECT_EQ(t.At(78, MarkRow + 1).attr, 31);
+  }
+  // Tank, Tor, Band, then the panel.
+  for (int i = 0; i < 3; ++i) t.Press(Key::F4);
+  ASSERT_TRUE(t.WaitForText(2, MarkRow, "Modbus 127.0.0.1:" + std::to_string(port))) << t.Picture();
+  EXPECT_TRUE(t.WaitForText(0, MarkRow + 1, frame)) << t.Picture();
+  t.Press(Key::F4);
+  ASSERT_TRUE(t.WaitForText(2, MarkRow, "Ampel: A1 rot")) << t.Picture();
+  EXPECT_TRUE(t.WaitForText(0, MarkRow + 1, "╚═ Modbus 127.0.0.1:" + std::to_string(port))) << t.Picture();
 }
 
 TEST(ModbusRunScreen, AnOperatorPanelsFlagLightsAnOutput) {
