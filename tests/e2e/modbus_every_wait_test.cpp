@@ -13,24 +13,13 @@
 #include <functional>
 #include <string>
 
+#include "tests/e2e/free_port.h"
 #include "tests/harness/terminal_harness.h"
 
 namespace {
 using harness::Key;
 using harness::Terminal;
 
-// A port that was free a moment ago: the editor shows none to read.
-int FreePort() {
-  int probe = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  EXPECT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  socklen_t len = sizeof a;
-  getsockname(probe, reinterpret_cast<sockaddr*>(&a), &len);
-  close(probe);
-  return ntohs(a.sin_port);
-}
 
 // A read of the 26 outputs and a refused write, each within the timeout.
 ::testing::AssertionResult Answers(int port) {
@@ -68,7 +57,7 @@ class ModbusEveryWait : public ::testing::TestWithParam<WaitCase> {};
 
 TEST_P(ModbusEveryWait, ReadsAreAnsweredWhileItWaits) {
   Terminal t;
-  int port = FreePort();
+  int port = e2e::FreePort();
   t.WriteFile("prog.kvx", "ue1\r\n=a1\r\npe\r\n");
   harness::LaunchOptions o;
   o.args = {"--modbus", std::to_string(port), "prog.kvx"};
@@ -116,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ModbusEveryWait, ::testing::ValuesIn(Cases),
 TEST(ModbusEveryWaitShell, ReadsAreAnsweredWhileTheDosShellRuns) {
   if (!NssWrapperInstalled()) GTEST_SKIP() << "libnss-wrapper is not installed (scripts/setup --tests)";
   Terminal t;
-  int port = FreePort();
+  int port = e2e::FreePort();
   std::string uid = std::to_string(getuid()), gid = std::to_string(getgid());
   t.WriteFile("passwd", "kxuser:x:" + uid + ":" + gid + ":Kalvex:" + t.Dir() + ":/bin/sh\n");
   t.WriteFile("group", "kxgroup:x:" + gid + ":\n");

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/e2e/editor_screen.h"
+#include "tests/e2e/free_port.h"
 #include "tests/harness/terminal_harness.h"
 
 namespace {
@@ -128,18 +129,6 @@ TEST(ModbusRunScreen, AnOperatorPanelsFlagLightsAnOutput) {
   EXPECT_EQ(t.At(7, 7).attr, 71);
 }
 
-// A port found free a moment ago: the editor shows no port to read.
-int FreePort() {
-  int probe = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  EXPECT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  socklen_t len = sizeof a;
-  getsockname(probe, reinterpret_cast<sockaddr*>(&a), &len);
-  close(probe);
-  return ntohs(a.sin_port);
-}
 
 TEST(ModbusRunScreen, TheEditorStaysAsItIsAndAnswersReadsOnly) {
   // Another test on the machine may take the port between the probe and
@@ -149,7 +138,7 @@ TEST(ModbusRunScreen, TheEditorStaysAsItIsAndAnswersReadsOnly) {
   int port = 0;
   for (int attempt = 0; attempt < 5; ++attempt) {
     t = std::make_unique<Terminal>();
-    port = FreePort();
+    port = e2e::FreePort();
     t->WriteFile("prog.kvx", "ue1\r\n=a1\r\npe\r\n");
     t->Start("kalvex", {.args = {"--modbus", std::to_string(port), "prog.kvx"}});
     ASSERT_TRUE(t->WaitUntil([&] { return t->Find("PROG.KVX").first >= 0 || !t->Running(); })) << t->Picture();

@@ -18,6 +18,7 @@
 #include "lang/checker.h"
 #include "platform/clock.h"
 #include "platform/input.h"
+#include "tests/unit/example_lists.h"
 #include "tests/unit/help_support.h"
 #include "tests/unit/sim_support.h"
 #include "tests/example_gates.h"
@@ -58,36 +59,6 @@ const ProgramFile Files[] = {
     {"SELBSTS.KVX", 'O', 0},  {"RSR.KVX", 'Q', 0},      {"RSS.KVX", 'S', 0},
     {"EINVERZ.KVX", 'U', 0},  {"AUSVERZ.KVX", 'W', 0},
 };
-
-// The instruction list as the example's pages show it, entry by entry.
-std::vector<std::string> ListOnPages(char letter, int column) {
-  std::map<int, std::string> entries;
-  static const std::regex single(R"(│ +(\d+) +│ (\S+) *│)");
-  static const std::regex twin(R"(│ +(\d*) *│ (.{4,5})│ +(\d+) +│ (\S+) *│)");
-  for (int page = 1; page <= 2; ++page) {
-    const HelpPage* p = page == 1 ? ExampleFirstPage(static_cast<uint8_t>(letter))
-                                  : ExampleSecondPage(static_cast<uint8_t>(letter));
-    if (p == nullptr) continue;
-    ShowHelpPage(*p);
-    for (int r = 1; r < 24; ++r) {
-      std::string row = RowText(r);
-      std::smatch m;
-      if (column == 0 && std::regex_search(row, m, single)) entries[std::stoi(m[1])] = m[2];
-      if (column != 0 && std::regex_search(row, m, twin)) {
-        if (column == 2) entries[std::stoi(m[3])] = m[4];
-        std::string left = m[2];
-        while (!left.empty() && left.back() == ' ') left.pop_back();
-        if (column == 1 && !m[1].str().empty()) entries[std::stoi(m[1])] = left;
-      }
-    }
-  }
-  std::vector<std::string> list;
-  for (int k = 1; k <= static_cast<int>(entries.size()); ++k) {
-    EXPECT_EQ(entries.count(k), 1u) << letter << " entry " << k;
-    list.push_back(entries[k]);
-  }
-  return list;
-}
 
 class ExamplePrograms : public ::testing::Test {
  protected:
