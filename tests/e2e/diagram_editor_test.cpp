@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/editor_screen.h"
 #include "tests/harness/terminal_harness.h"
 
 using harness::Key;
@@ -38,7 +39,8 @@ TEST(DiagramEditor, F10ShowsLadderThenBlocksThenGivesTheScreenBack) {
   EXPECT_TRUE(t.WaitForTextAnywhere("≥1"));
   EXPECT_TRUE(t.WaitForTextAnywhere("E2────────o┤"));
   t.Press(Key::F10);
-  EXPECT_TRUE(t.WaitForCells(before));
+  // Cell for cell but the clock, which turns over on its own.
+  EXPECT_TRUE(t.WaitUntil([&] { return editor_e2e::SameScreen(t, before); })) << t.Picture();
 }
 
 TEST(DiagramEditor, TheWindowFollowsTheCursorAndTheTyping) {
