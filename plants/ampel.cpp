@@ -9,6 +9,7 @@ namespace {
 // The machine's state: one struct, a fresh machine is {}.
 struct MachineState {
   uint8_t fault = 0;
+  bool operator==(const MachineState&) const = default;
 };
 MachineState machine;
 
@@ -16,8 +17,23 @@ MachineState machine;
 
 void Reset() { machine = {}; }
 
-void Step(uint32_t) {
+// The lights have no time of their own: the ticks change nothing.
+void Advance(uint32_t) {
   if (machine.fault == 0 && ProcessImage.Output[3] == 1 && ProcessImage.Output[5] == 1) machine.fault = 1;
+}
+
+void Step(uint32_t ticks) { Advance(ticks); }
+
+// At rest when one more tick would leave the machine as it is: every tick
+// is the same function of the state and the outputs, so the machine then
+// stays as it is however many ticks pass. The tick runs on the state and
+// is taken back.
+bool AtRest() {
+  MachineState was = machine;
+  Advance(1);
+  bool still = machine == was;
+  machine = was;
+  return still;
 }
 
 uint8_t Fault() { return machine.fault; }
@@ -70,6 +86,7 @@ extern const PlantKind AmpelPlant = {
     .sensors = 0,
     .reset = Reset,
     .step = Step,
+    .atRest = AtRest,
     .fault = Fault,
     .faultTexts = {"Autos+Fußgänger grün"_cp},
     .paint = Paint,

@@ -27,6 +27,7 @@ struct MachineState {
   int delivered = 0;
   int piled = 0;
   uint8_t fault = 0;
+  bool operator==(const MachineState&) const = default;
 };
 MachineState machine;
 
@@ -61,9 +62,25 @@ void Tick() {
   machine.parts = (machine.parts << 1) & ((1u << BeltPlaces) - 1);
 }
 
-void Step(uint32_t ticks) {
+void Advance(uint32_t ticks) {
   for (uint32_t i = 0; i < ticks; ++i) Tick();
+}
+
+void Step(uint32_t ticks) {
+  Advance(ticks);
   ProcessImage.Input[3] = (machine.parts & (1u << BarrierPlace)) != 0 ? 1 : 0;
+}
+
+// At rest when one more tick would leave the machine as it is: every tick
+// is the same function of the state and the outputs, so the machine then
+// stays as it is however many ticks pass. The tick runs on the state and
+// is taken back.
+bool AtRest() {
+  MachineState was = machine;
+  Advance(1);
+  bool still = machine == was;
+  machine = was;
+  return still;
 }
 
 uint8_t Fault() { return machine.fault; }
@@ -108,6 +125,7 @@ extern const PlantKind BandPlant = {
     .sensors = 1u << 3,
     .reset = Reset,
     .step = Step,
+    .atRest = AtRest,
     .fault = Fault,
     .faultTexts = {"Teile stauen sich"_cp},
     .paint = Paint,

@@ -32,6 +32,12 @@ struct PlantKind {
   // Reads the outputs, moves the model on by ticks (0 is allowed: faults
   // of the outputs are still seen) and writes the sensor inputs.
   void (*step)(uint32_t ticks);
+  // True while the machine stands still with the outputs as they are: any
+  // number of ticks would change neither its state, nor its sensors, nor
+  // its fault (a tank full with its valve closed, a belt stopped). A run
+  // that has settled may then wait for a key or the clock instead of
+  // stepping the plant every millisecond. Reads the image, writes nothing.
+  bool (*atRest)();
   // 0 while all is well, else n: faultTexts[n - 1] says what went wrong.
   // A fault stays until the next reset.
   uint8_t (*fault)();

@@ -17,6 +17,7 @@ constexpr int TankOutflow = 2;
 struct MachineState {
   int level = 0;
   uint8_t fault = 0;
+  bool operator==(const MachineState&) const = default;
 };
 MachineState machine;
 
@@ -39,8 +40,24 @@ void Tick() {
   }
 }
 
-void Step(uint32_t ticks) {
+void Advance(uint32_t ticks) {
   for (uint32_t i = 0; i < ticks; ++i) Tick();
+}
+
+// At rest when one more tick would leave the machine as it is: every tick
+// is the same function of the state and the outputs, so the machine then
+// stays as it is however many ticks pass. The tick runs on the state and
+// is taken back.
+bool AtRest() {
+  MachineState was = machine;
+  Advance(1);
+  bool still = machine == was;
+  machine = was;
+  return still;
+}
+
+void Step(uint32_t ticks) {
+  Advance(ticks);
   ProcessImage.Input[1] = machine.level >= TankLowMark ? 1 : 0;
   ProcessImage.Input[2] = machine.level >= TankHighMark ? 1 : 0;
 }
@@ -96,6 +113,7 @@ extern const PlantKind TankPlant = {
     .sensors = (1u << 1) | (1u << 2),
     .reset = Reset,
     .step = Step,
+    .atRest = AtRest,
     .fault = Fault,
     .faultTexts = {"Überlauf"_cp, "Pumpe läuft trocken"_cp},
     .paint = Paint,

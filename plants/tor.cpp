@@ -20,6 +20,7 @@ struct MachineState {
   // E6 as the last step wrote it: the program has had a scan to see it.
   bool barrierReported = false;
   uint8_t fault = 0;
+  bool operator==(const MachineState&) const = default;
 };
 MachineState machine;
 
@@ -47,13 +48,31 @@ void Tick() {
   }
 }
 
-void Step(uint32_t ticks) {
+// The model's part of a step: the state moves on, the sensors are not
+// written.
+void Advance(uint32_t ticks) {
   if (ProcessImage.Output[1] == 1 && ProcessImage.Output[2] == 1) Fail(1);
   for (uint32_t i = 0; i < ticks; ++i) Tick();
+  machine.barrierReported = machine.blocked;
+}
+
+void Step(uint32_t ticks) {
+  Advance(ticks);
   ProcessImage.Input[4] = machine.position == DoorTravel ? 1 : 0;
   ProcessImage.Input[5] = machine.position == 0 ? 1 : 0;
   ProcessImage.Input[6] = machine.blocked ? 1 : 0;
-  machine.barrierReported = machine.blocked;
+}
+
+// At rest when one more tick would leave the machine as it is: every tick
+// is the same function of the state and the outputs, so the machine then
+// stays as it is however many ticks pass. The tick runs on the state and
+// is taken back.
+bool AtRest() {
+  MachineState was = machine;
+  Advance(1);
+  bool still = machine == was;
+  machine = was;
+  return still;
 }
 
 uint8_t Fault() { return machine.fault; }
@@ -102,6 +121,7 @@ extern const PlantKind TorPlant = {
     .sensors = (1u << 4) | (1u << 5) | (1u << 6),
     .reset = Reset,
     .step = Step,
+    .atRest = AtRest,
     .fault = Fault,
     .faultTexts = {"Beide Motoren an"_cp, "Hindernis eingeklemmt"_cp},
     .paint = Paint,

@@ -14,7 +14,6 @@
 #include "runscreen/run_watch.h"
 #include "runscreen/status_column.h"
 #include "runscreen/timer_panel.h"
-#include "runtime/plant_run.h"
 #include "runtime/runtime.h"
 #include "runtime/stepping.h"
 #include "ui/input.h"
@@ -51,19 +50,35 @@ uint64_t PaceScan() {
 // instead until a key, the mouse or a signal arrives, a Modbus client
 // writes or comes or goes (served within the wait), an I/O coupler's
 // device changes an input or its state (its thread wakes the wait), or the
-// controller's clock reaches its next tick. Not while something outside
-// the program may move between two scans without a wake-up of its own:
-// the parallel port, a plant (each read only at the scans); nor before the
-// panel has been drawn since the last change.
-bool MaySleep() { return loop.panelFresh && PortOn == 0 && ShownPlant == 0; }
+// controller's clock reaches its next tick; a plant shown must be at rest
+// for the scan to settle at all. Not before the panel and the plant's
+// picture have been drawn since the last change.
+bool MaySleep() { return loop.panelFresh; }
 
 // A tick sooner than the minimum scan time, and every wait without a
-// terminal (whose clock only a script moves), is paced as any scan.
-uint64_t SleepUntilTheClockMoves() {
+// terminal (whose clock only a script moves), is paced as any scan. With
+// the parallel port on, whose lines change without waking anyone, the
+// wait goes by minimum scan times: after each the port is read, as a scan
+// would read it, and the run goes on when its lines moved.
+uint64_t SleepUntilSomethingMoves() {
   uint64_t tick = PlatMicrosOfTimerTick(PlatTimerTicksAt(PlatMonotonicMicros()) + 1);
   if (tick <= loop.scanStart + MinimumScanMicros) return PaceScan();
-  loop.scanStart = PlatPaceUntil(tick);
-  return loop.scanStart;
+  if (!RuntimeSettledLooks()) {
+    loop.scanStart = PlatPaceUntil(tick);
+    return loop.scanStart;
+  }
+  for (;;) {
+    uint64_t until = loop.scanStart + MinimumScanMicros;
+    if (until >= tick) {
+      loop.scanStart = PlatPaceUntil(tick);
+      return loop.scanStart;
+    }
+    uint64_t back = PlatPaceUntil(until);
+    loop.scanStart = back;
+    // Back early (or late), something came; a key the wait left queued (an
+    // Esc that its timeout completed) counts as well.
+    if (back != until || KbdPressed() || RuntimeSettledInputsMoved()) return back;
+  }
 }
 
 // The run screen's way of moving the controller's clock: it follows the
@@ -131,12 +146,12 @@ bool ServePollPoint(bool scanEnded) {
   uint64_t now = 0;
   if (scanEnded) {
     bool settled = RuntimeScanSettled();
-    if (RuntimeScanChangedImage()) loop.panelFresh = false;
+    if (RuntimeScanChangedView()) loop.panelFresh = false;
     // What the scan changed shows before the wait, which sends it to the
     // terminal, not after: a lamp that a key switched appears as soon as
     // the scan after the key has run, not a minimum scan time later.
     RedrawRunScreen(PlatMonotonicMicros(), scanEnded);
-    now = settled && MaySleep() ? SleepUntilTheClockMoves() : PaceScan();
+    now = settled && MaySleep() ? SleepUntilSomethingMoves() : PaceScan();
   } else {
     now = PlatMonotonicMicros();
     FollowTimer(now);

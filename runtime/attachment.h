@@ -13,6 +13,14 @@
 #pragma once
 #include <cstdint>
 
+// How a row stands while a run has settled (runtime.h): Still, nothing of
+// it moves until something wakes the run's wait (a key, a socket, a
+// device's thread, the clock's next tick); Looks, what it reads may move
+// without a wake-up, and a look at it every millisecond tells (the port);
+// Moves, it moved in the scan or moves by itself, so the run scans on (a
+// plant in motion).
+enum class SettledMotion : uint8_t { Still, Looks, Moves };
+
 struct Attachment {
   const char* name;
   // The inputs the row writes as things stand (bit n: E n): E1..E5 for the
@@ -40,6 +48,13 @@ struct Attachment {
   // this row has to see a step on its own: count when it need not see one,
   // 0 when the next step must run alone.
   int (*together)(int next, int count);
+  // At the end of a scan that a front end notes (RuntimeNoteSettling): how
+  // the row stands should the scan have settled. Null: Still.
+  SettledMotion (*motion)();
+  // While a settled run waits, at least every millisecond for a row that
+  // Looks: true when what it reads has moved since its last step, so that
+  // the next scan must run.
+  bool (*moved)();
 };
 
 // The rows in the order of precedence; AttachmentCount of them.

@@ -48,7 +48,7 @@ void RuntimePlantLook() { PlantStep(0); }
 void RuntimePlantHand() {
   const PlantKind* p = ConnectedPlant();
   if (p == nullptr || p->hand == nullptr) return;
-  p->hand();
+  PlantHand();
   ViewPlantMoved();
 }
 

@@ -74,4 +74,6 @@ extern const Attachment CouplerAttachment = {
     .pollPoint = nullptr,
     .end = End,
     .together = nullptr,
+    .motion = nullptr,
+    .moved = nullptr,
 };

@@ -109,4 +109,6 @@ extern const Attachment ForceAttachment = {
     .pollPoint = nullptr,
     .end = nullptr,
     .together = Together,
+    .motion = nullptr,
+    .moved = nullptr,
 };

@@ -48,6 +48,8 @@ extern const Attachment NotesAttachment = {
     .pollPoint = nullptr,
     .end = nullptr,
     .together = Together,
+    .motion = nullptr,
+    .moved = nullptr,
 };
 
 ResultSource ResultSourceOf(const DecodedLine& d) {

@@ -56,6 +56,8 @@ extern const Attachment ModbusAttachment = {
     .pollPoint = PollPoint,
     .end = End,
     .together = nullptr,
+    .motion = nullptr,
+    .moved = nullptr,
 };
 
 void RuntimeServeIdle(uint64_t nowMicros) {

@@ -19,6 +19,7 @@ constexpr uint32_t MostTicksPerScan = 182;
 void Fresh(const PlantKind& p) {
   p.reset();
   PlantRun.clockSeen = false;
+  PlantRun.touched = true;
 }
 
 // A plant taken away leaves its sensor inputs at 0, as a machine that is
@@ -51,6 +52,9 @@ void PlantStep(uint32_t ticks) {
   if (!PlantRun.clockSeen) ticks = 0;
   if (ticks > MostTicksPerScan) ticks = MostTicksPerScan;
   PlantRun.clockSeen = true;
+  // Asked before the step, which then moves nothing when the machine rests.
+  PlantRun.still = !PlantRun.touched && p->atRest != nullptr && p->atRest();
+  PlantRun.touched = false;
   uint32_t before = 0;
   for (int n = 1; n <= IoCount; ++n)
     if (ProcessImage.Input[n] != 0) before |= 1u << n;
@@ -62,6 +66,13 @@ void PlantStep(uint32_t ticks) {
   }
   ViewInputsWritten(changed & p->sensors);
   ViewPlantMoved();
+}
+
+void PlantHand() {
+  const PlantKind* p = ConnectedPlant();
+  if (p == nullptr || p->hand == nullptr) return;
+  p->hand();
+  PlantRun.touched = true;
 }
 
 void PlantSwitchTo(uint8_t shown) {
@@ -90,6 +101,14 @@ void AfterExchange() {
   for (int n = 1; n <= IoCount; ++n)
     if ((p->sensors & (1u << n)) != 0) ProcessImage.Input[n] = PlantRun.sensed[n];
 }
+
+// A plant that rests lets a settled run wait: its next step would change
+// nothing. One that moved in the scan, or was moved by the hand or a fresh
+// start, keeps the run scanning, and with it the picture following.
+SettledMotion Motion() {
+  if (ConnectedPlant() == nullptr) return SettledMotion::Still;
+  return PlantRun.still && !PlantRun.touched ? SettledMotion::Still : SettledMotion::Moves;
+}
 }  // namespace
 
 extern const Attachment PlantAttachment = {
@@ -103,4 +122,6 @@ extern const Attachment PlantAttachment = {
     .pollPoint = nullptr,
     .end = nullptr,
     .together = nullptr,
+    .motion = Motion,
+    .moved = nullptr,
 };

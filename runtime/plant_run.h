@@ -20,6 +20,13 @@ struct PlantRunState {
   uint8_t sensed[IoCount + 1] = {};
   // The plant has stepped since it was fresh: its ticks count from then.
   bool clockSeen = false;
+  // Something other than a step moved the machine since its last step (a
+  // fresh start, the hand).
+  bool touched = false;
+  // The last step found the machine at rest and nothing had moved it since
+  // the step before: that step changed nothing, and with the outputs it saw
+  // the next one changes nothing either.
+  bool still = false;
 };
 extern PlantRunState PlantRun;
 // Program start (and a test's): no plant, nothing sensed.
@@ -37,6 +44,9 @@ void PlantFresh();
 // row calls it before every scan; with 0 ticks the plant only looks at the
 // outputs.
 void PlantStep(uint32_t ticks);
+// The connected plant's hand (F3, a click on its spot); nothing for a
+// plant without one.
+void PlantHand();
 // Connects plant shown (0 none, n table index + 1) in place of the one
 // connected, which is unplugged: its sensor inputs fall to 0.
 void PlantSwitchTo(uint8_t shown);

@@ -38,10 +38,24 @@ void PortExchangeBits(const uint8_t a[8], uint8_t e[5]) {
   for (int j = 1; j <= 5; ++j) e[j - 1] = (code >> (j - 1)) & 1;
 }
 
+namespace {
+// The port's state within a run: one struct, a run starts from {}.
+struct PortRunState {
+  // The input code the last exchange read.
+  uint8_t lastRead = 0;
+};
+PortRunState portRun;
+}  // namespace
+
 void PortExchange() {
   uint8_t e[5];
   PortExchangeBits(&ProcessImage.Output[1], e);
-  for (int j = 1; j <= 5; ++j) ProcessImage.Input[j] = e[j - 1];
+  uint8_t code = 0;
+  for (int j = 1; j <= 5; ++j) {
+    ProcessImage.Input[j] = e[j - 1];
+    code = static_cast<uint8_t>(code | e[j - 1] << (j - 1));
+  }
+  portRun.lastRead = code;
 }
 
 namespace {
@@ -51,6 +65,7 @@ constexpr uint32_t PortInputs = 0x3Eu;
 uint32_t Inputs() { return PortOn == 1 ? PortInputs : 0; }
 
 void Begin() {
+  portRun = {};
   if (!PortWithRun) return;
   PortBeginRun();
   PortWriteOutputs(0);
@@ -71,6 +86,12 @@ void End() {
 
 // While the port is on, every step exchanges the inputs and outputs.
 int Together(int, int count) { return PortOn == 1 ? 0 : count; }
+
+// The port's lines change without telling anyone: a settled run reads
+// them every millisecond, as a scan would, and scans when they moved. The
+// outputs stand as the last exchange wrote them.
+SettledMotion Motion() { return PortOn == 1 ? SettledMotion::Looks : SettledMotion::Still; }
+bool Moved() { return PortOn == 1 && PortReadInputs() != portRun.lastRead; }
 }  // namespace
 
 bool PortWithRun = false;
@@ -86,4 +107,6 @@ extern const Attachment PortAttachment = {
     .pollPoint = nullptr,
     .end = End,
     .together = Together,
+    .motion = Motion,
+    .moved = Moved,
 };

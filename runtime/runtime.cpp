@@ -26,6 +26,10 @@ struct ScanEndRecord {
   bool valid = false;
   bool settled = false;
   bool imageChanged = true;
+  // A row moved in the scan or moves by itself (a plant in motion).
+  bool rowMoves = false;
+  // A row's inputs need a look every millisecond (the port).
+  bool rowLooks = false;
   ProcessImageRecord image;
   uint32_t ticks;
   uint32_t ticksSeen;
@@ -42,7 +46,14 @@ void NoteScanEnd() {
   r.imageChanged = !r.valid || std::memcmp(&r.image, &ProcessImage, sizeof ProcessImage) != 0;
   bool same = !r.imageChanged && r.ticks == ControllerTicks && r.ticksSeen == timer_detail::ticksSeen &&
               r.tickReading == TickReading && !timer_detail::idleOutputsPending;
-  r.settled = same;
+  r.rowMoves = r.rowLooks = false;
+  for (int i = 0; i < AttachmentCount; ++i) {
+    if (AttachmentTable[i]->motion == nullptr) continue;
+    SettledMotion m = AttachmentTable[i]->motion();
+    r.rowMoves |= m == SettledMotion::Moves;
+    r.rowLooks |= m == SettledMotion::Looks;
+  }
+  r.settled = same && !r.rowMoves;
   if (!same) {
     std::memcpy(&r.image, &ProcessImage, sizeof ProcessImage);
     r.ticks = ControllerTicks;
@@ -165,7 +176,17 @@ void RuntimeNoteSettling(bool on) {
 
 bool RuntimeScanSettled() { return scanEndRecord.noting && cycle.scanEnded && scanEndRecord.settled; }
 
-bool RuntimeScanChangedImage() { return !scanEndRecord.noting || !cycle.scanEnded || scanEndRecord.imageChanged; }
+bool RuntimeScanChangedView() {
+  return !scanEndRecord.noting || !cycle.scanEnded || scanEndRecord.imageChanged || scanEndRecord.rowMoves;
+}
+
+bool RuntimeSettledLooks() { return RuntimeScanSettled() && scanEndRecord.rowLooks; }
+
+bool RuntimeSettledInputsMoved() {
+  for (int i = 0; i < AttachmentCount; ++i)
+    if (AttachmentTable[i]->moved != nullptr && AttachmentTable[i]->moved()) return true;
+  return false;
+}
 
 void RuntimePollPoint(uint64_t nowMicros) {
   for (int i = 0; i < AttachmentCount; ++i)

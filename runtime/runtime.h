@@ -48,13 +48,20 @@ void RuntimeNoteSettling(bool on);
 // The scan that has just ended left everything as the scan before it left
 // it: the whole process image (inputs, outputs, flags, latches, timers,
 // counters, per-line results, accumulators, brackets) and the engine's
-// clock readings, on the same controller clock. The next scan would then
-// do exactly the same until an input or the clock moves. False when not
+// clock readings, on the same controller clock, and no attachment moves by
+// itself (a plant at rest, attachment.h). The next scan would then do
+// exactly the same until an input or the clock moves. False when not
 // noted.
 bool RuntimeScanSettled();
 // The scan that has just ended left another process image than the one
-// before (true when not noted): what is drawn from the image may be stale.
-bool RuntimeScanChangedImage();
+// before, or an attachment moved what it shows (a plant's picture); true
+// when not noted: what is drawn may be stale.
+bool RuntimeScanChangedView();
+// Settled, but an attachment's inputs move without waking anyone (the
+// port): a front end that waits must look every millisecond with
+// RuntimeSettledInputsMoved, and run the next scan when they moved.
+bool RuntimeSettledLooks();
+bool RuntimeSettledInputsMoved();
 // No line runs until a command resumes or steps the run.
 inline bool RuntimeHeld() { return ExecutionHeld(); }
 // The front end's poll point at its moment now: the attachments served

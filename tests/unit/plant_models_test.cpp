@@ -3,6 +3,7 @@
 // afterwards.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,92 @@ TEST_P(PlantModels, SensorsAndFaultsFollowTheOutputs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PlantModels, ::testing::ValuesIn(Cases));
+
+// What a plant shows and senses: its picture, its sensor inputs, its fault.
+struct Seen {
+  PlantPicture picture;
+  uint32_t inputs;
+  uint8_t fault;
+  bool operator==(const Seen& o) const {
+    return std::memcmp(&picture, &o.picture, sizeof picture) == 0 && inputs == o.inputs && fault == o.fault;
+  }
+};
+
+Seen Look(const PlantKind& p) {
+  Seen s = {};
+  p.paint(s.picture);
+  for (int n = 1; n <= IoCount; ++n)
+    if (ProcessImage.Input[n] == 1) s.inputs |= Bit(n);
+  s.fault = p.fault();
+  return s;
+}
+
+void SetOutputs(uint32_t outputs) {
+  for (int n = 1; n <= IoCount; ++n) ProcessImage.Output[n] = (outputs & Bit(n)) != 0 ? 1 : 0;
+}
+
+struct RestCase {
+  const char* plant;
+  const char* what;
+  std::vector<Row> before;  // brings the machine there (inputs and fault not checked)
+  uint32_t outputs;         // the outputs from then on
+  bool rest;
+};
+
+const RestCase RestCases[] = {
+    {"Ampel", "lights without conflict", {{Bit(1) | Bit(5), 3, false, 0, 0}}, Bit(1) | Bit(5), true},
+    {"Ampel", "green for both, not yet marked", {{0, 1, false, 0, 0}}, Bit(3) | Bit(5), false},
+    {"Ampel", "green for both, marked", {{Bit(3) | Bit(5), 1, false, 0, 0}}, Bit(3) | Bit(5), true},
+    {"Tank", "empty, everything off", {{0, 5, false, 0, 0}}, 0, true},
+    {"Tank", "filling", {{Bit(1), 50, false, 0, 0}}, Bit(1), false},
+    {"Tank", "full, the valve closed", {{Bit(1), 100, false, 0, 0}}, 0, true},
+    {"Tank", "full, the valve still open: it overflows", {{Bit(1), 100, false, 0, 0}}, Bit(1), false},
+    {"Tank", "emptying", {{Bit(1), 50, false, 0, 0}}, Bit(2), false},
+    {"Tank", "empty, the pump on: it runs dry", {{0, 5, false, 0, 0}}, Bit(2), false},
+    {"Tank", "half full, as much in as out", {{Bit(1), 50, false, 0, 0}}, Bit(1) | Bit(2), true},
+    {"Tor", "closed, the motors off", {{0, 5, false, 0, 0}}, 0, true},
+    {"Tor", "opening", {{Bit(1), 10, false, 0, 0}}, Bit(1), false},
+    {"Tor", "open, the motor up still on", {{Bit(1), 60, false, 0, 0}}, Bit(1), true},
+    {"Tor", "closing", {{Bit(1), 60, false, 0, 0}}, Bit(2), false},
+    {"Tor", "both motors: marked, the door stands", {{Bit(1) | Bit(2), 1, false, 0, 0}}, Bit(1) | Bit(2), true},
+    {"Band", "stopped with parts on it", {{Bit(1), 40, false, 0, 0}}, 0, true},
+    {"Band", "running", {{Bit(1), 40, false, 0, 0}}, Bit(1), false},
+    {"Band", "running empty, the first part not yet fed", {{0, 5, false, 0, 0}}, Bit(1), false},
+};
+
+class PlantRest : public ::testing::TestWithParam<RestCase> {
+ protected:
+  void SetUp() override { kxtest::FreshState(); }
+};
+
+// A plant at rest shows and senses the same however many ticks pass; one
+// in motion shows it within a few seconds.
+TEST_P(PlantRest, AtRestMeansTheTicksChangeNothing) {
+  const RestCase& c = GetParam();
+  int index = PlantByName(c.plant);
+  ASSERT_GE(index, 0) << c.plant;
+  const PlantKind& p = *PlantTable[index];
+  p.reset();
+  for (const Row& r : c.before) {
+    SetOutputs(r.outputs);
+    if (r.hand) p.hand();
+    p.step(r.ticks);
+  }
+  SetOutputs(c.outputs);
+  EXPECT_EQ(p.atRest(), c.rest) << c.what;
+  Seen was = Look(p);
+  bool same = true;
+  for (uint32_t ticks : {0u, 1u, 7u, 60u}) {
+    p.step(ticks);
+    same = same && Look(p) == was;
+    if (c.rest) {
+      EXPECT_TRUE(p.atRest()) << c.what << ", after " << ticks;
+    }
+  }
+  EXPECT_EQ(same, c.rest) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PlantRest, ::testing::ValuesIn(RestCases));
 
 // Every plant writes only its sensors, and only the hand of a plant that
 // has one does anything.
