@@ -2,7 +2,8 @@
 // in the same run (a bare program of the C library alone, bench/anchor/):
 // a key until the lamp it switches shows, the start until the first frame
 // has arrived (and the memory the program then holds), and the share of a
-// core of a settled run beside a bare 1 kHz ppoll loop. Medians over the
+// core of a settled run (alone, with a plant at rest shown, with the port
+// on) beside a bare 1 kHz ppoll loop. Medians over the
 // iterations are the counters p50_ms; the mean time is Google Benchmark's.
 #ifdef KX_BENCH_WITH_TERMINAL
 #include <benchmark/benchmark.h>
@@ -143,7 +144,57 @@ void BM_SettledRunTenLinesCpu(benchmark::State& state) {
   if (!StartRunScreen(state, t)) return;
   MeasureCpuShare(state, t, 2000);
 }
-BENCHMARK(BM_SettledRunTenLinesCpu)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SettledRunTenLinesCpu)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+// The same program with a plant shown that stays at rest: the belt's motor
+// A1 follows E1, which is off.
+void BM_SettledRunPlantAtRestCpu(benchmark::State& state) {
+  harness::Terminal t;
+  t.WriteFile("prog.kvx", TenLines);
+  t.Start("kalvex", {.args = {"--plant", "band", "prog.kvx"}});
+  if (!t.WaitForTextAnywhere("Ausführungsteil") || !t.WaitForTextAnywhere("am Ende")) {
+    state.SkipWithError("no run screen with the belt");
+    return;
+  }
+  PumpFor(t, 300);
+  MeasureCpuShare(state, t, 2000);
+}
+BENCHMARK(BM_SettledRunPlantAtRestCpu)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// The same program with the parallel port switched on in the File menu;
+// without a port there its lines read off, so nothing moves.
+void BM_SettledRunPortOnCpu(benchmark::State& state) {
+  harness::Terminal t;
+  t.WriteFile("prog.kvx", TenLines);
+  t.Start("kalvex", {.args = {"prog.kvx"}});
+  if (!t.WaitForTextAnywhere("PROG.KVX")) {
+    state.SkipWithError("kalvex did not start");
+    return;
+  }
+  t.Alt('d');
+  if (!t.WaitForTextAnywhere(" Port")) {
+    state.SkipWithError("no File menu");
+    return;
+  }
+  t.Type("p");
+  if (!t.WaitForTextAnywhere("Port ein/ausschalten")) {
+    state.SkipWithError("no Port dialog");
+    return;
+  }
+  t.Type("n");
+  if (!t.WaitUntil([&] { return t.Find("Port ein/ausschalten").first < 0; })) {
+    state.SkipWithError("the Port dialog did not close");
+    return;
+  }
+  t.Alt('a');
+  if (!t.WaitForTextAnywhere("Ausführungsteil")) {
+    state.SkipWithError("no run screen");
+    return;
+  }
+  PumpFor(t, 300);
+  MeasureCpuShare(state, t, 2000);
+}
+BENCHMARK(BM_SettledRunPortOnCpu)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
 void BM_PaceLoopAnchorCpu(benchmark::State& state) {
   harness::Terminal t;
   t.Start("kx_anchor_pace");
@@ -154,7 +205,7 @@ void BM_PaceLoopAnchorCpu(benchmark::State& state) {
   MeasureCpuShare(state, t, 2000);
   t.Type("q");
 }
-BENCHMARK(BM_PaceLoopAnchorCpu)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaceLoopAnchorCpu)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // The editor with nothing to do.
 void BM_IdleEditorCpu(benchmark::State& state) {
