@@ -14,7 +14,7 @@ void FillStore() {
     const char* t = Typed[n % 14];
     ProgramLine& l = StoreLine(n);
     l.Clear();
-    for (int i = 0; t[i] != 0; ++i) l.ch[i] = static_cast<uint8_t>(t[i]);
+    for (int i = 0; t[i] != 0 && i < LineLength; ++i) l.ch[i] = static_cast<uint8_t>(t[i]);
   }
   StoreLine(MaxLines) = ProgramLine::From("PE"_cp);
   LastLine = MaxLines;

@@ -13,7 +13,7 @@ void Fill(const char* const* lines, int count) {
     const char* t = lines[n % count];
     ProgramLine& l = StoreLine(n);
     l.Clear();
-    for (int i = 0; t[i] != 0; ++i) l.ch[i] = static_cast<uint8_t>(t[i]);
+    for (int i = 0; t[i] != 0 && i < LineLength; ++i) l.ch[i] = static_cast<uint8_t>(t[i]);
   }
   StoreLine(1) = ProgramLine::From("UE1"_cp);
   StoreLine(MaxLines) = ProgramLine::From("PE"_cp);

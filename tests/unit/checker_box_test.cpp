@@ -188,7 +188,7 @@ TEST(WaitEscOrEnter, F1ExplainsTheErrorWithTheLineAsTyped) {
     for (const std::string& l : c.program) {
       ProgramLine& line = StoreLine(++n);
       line.Clear();
-      for (size_t i = 0; i < l.size(); ++i) line.ch[i] = static_cast<uint8_t>(l[i]);
+      for (size_t i = 0; i < l.size() && i < sizeof line.ch; ++i) line.ch[i] = static_cast<uint8_t>(l[i]);
     }
     LastLine = n;
     PlatScriptKey(0, 59);

@@ -8,6 +8,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "cli/options.h"
@@ -28,9 +29,15 @@ class ModbusFaults : public ::testing::Test {
 
 std::vector<uint8_t> Frame(uint16_t transaction, std::vector<uint8_t> pdu) {
   uint16_t length = static_cast<uint16_t>(pdu.size() + 1);
-  std::vector<uint8_t> f = {static_cast<uint8_t>(transaction >> 8), static_cast<uint8_t>(transaction), 0, 0,
-                            static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length), 1};
-  f.insert(f.end(), pdu.begin(), pdu.end());
+  // Sized once and filled in place: GCC 12 at -O2 takes an insert after a
+  // seven-byte list for a copy out of bounds and warns.
+  std::vector<uint8_t> f(7 + pdu.size());
+  f[0] = static_cast<uint8_t>(transaction >> 8);
+  f[1] = static_cast<uint8_t>(transaction);
+  f[4] = static_cast<uint8_t>(length >> 8);
+  f[5] = static_cast<uint8_t>(length);
+  f[6] = 1;
+  std::copy(pdu.begin(), pdu.end(), f.begin() + 7);
   return f;
 }
 
