@@ -2,7 +2,8 @@
 """The pupil's page of the classroom server in a real browser (headless
 chromium through selenium): sign-in, the editor, a run with a lamp, a save
 into the pupil's folder, the shell refused, the dialog kept inside, taking
-the session over, upload and download, refused sign-ins.
+the session over, upload and download, refused sign-ins, Ctrl-C, a session
+killed from outside.
 
 Usage: pupil_page_test.py KALVEX. Exits 77 (skipped) without chromium,
 chromium-driver or python3-selenium."""
@@ -71,6 +72,12 @@ class ClassServer:
                 time.sleep(0.05)
         assert self.port, "the server gave no address"
         self.url = "http://127.0.0.1:%d" % self.port
+
+    # The process of the pupil's latest session, as the server logged it.
+    def session_pid(self, name):
+        self.log.seek(0)
+        found = re.findall(r"Sitzung von %s gestartet \(Prozess (\d+)\)" % re.escape(name), self.log.read())
+        return int(found[-1]) if found else None
 
     def stop(self):
         self.proc.send_signal(signal.SIGTERM)
@@ -241,6 +248,35 @@ class PupilPage(unittest.TestCase):
         finally:
             other.quit()
 
+    def test_ctrl_c_and_a_session_that_dies(self):
+        d, url = self.d, self.server.url
+        sign_in(d, url, "cem")
+        wait_row(d, 0, "Datei")
+        keys(d, "ue1", Keys.ENTER)
+        wait_row(d, 2, "ue1")
+
+        # Ctrl-C is the terminal's interrupt, as at a terminal: with changes
+        # unsaved, Kalvex asks whether to save; "e" goes back to the editor.
+        ActionChains(d).key_down(Keys.CONTROL).send_keys("c").key_up(Keys.CONTROL).perform()
+        wait_for(d, "the save question", lambda: any("Datei speichern" in r for r in rows(d)))
+        keys(d, "e")
+        wait_for(d, "back in the editor", lambda: not any("Datei speichern" in r for r in rows(d)))
+        wait_row(d, 2, "ue1")
+
+        # Killed from outside: the page says so, and signing in again starts
+        # a new session.
+        pid = self.server.session_pid("cem")
+        os.kill(pid, signal.SIGKILL)
+        wait_for(d, "the notice that Kalvex ended",
+                 lambda: "Kalvex ist beendet" in d.find_element(By.ID, "notice").text
+                 and d.find_element(By.TAG_NAME, "body").get_attribute("data-state") == "ended")
+        sign_in(d, url, "cem")
+        wait_row(d, 0, "Datei")
+        wait_for(d, "a new session", lambda: self.server.session_pid("cem") not in (None, pid))
+        self.assertEqual(d.find_element(By.ID, "notice").text, "")
+        keys(d, "ue2")
+        wait_row(d, 2, "ue2")
+
     def _alert(self, d):
         try:
             d.switch_to.alert
@@ -260,7 +296,8 @@ class PupilPage(unittest.TestCase):
                 wait_for(d, message, lambda: d.find_elements(By.CLASS_NAME, "message")
                          and message in d.find_element(By.CLASS_NAME, "message").text)
                 self.assertFalse(d.current_url.endswith("/pupil"))
-        self.assertEqual(sorted(n for n in os.listdir(self.server.dir) if n != "anna"), [])
+        # Only the other tests' pupils have folders.
+        self.assertEqual(sorted(n for n in os.listdir(self.server.dir) if n not in ("anna", "cem")), [])
         d.get(url + "/pupil")
         self.assertTrue(d.current_url.rstrip("/") == url, d.current_url)
 

@@ -25,8 +25,9 @@ int64_t Now() {
   return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-int Connect(int port) {
+int Connect(int port, int receiveBuffer = 0) {
   int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (receiveBuffer > 0) setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_port = htons(static_cast<uint16_t>(port));
@@ -233,8 +234,9 @@ std::string ClientFrame(int opcode, const std::string& payload, bool fin) {
   return f;
 }
 
-WsClient::WsClient(int port, const std::string& cookie, const std::string& origin, const std::string& path) {
-  fd_ = Connect(port);
+WsClient::WsClient(int port, const std::string& cookie, const std::string& origin, const std::string& path,
+                   int receiveBuffer) {
+  fd_ = Connect(port, receiveBuffer);
   if (fd_ < 0) return;
   std::string host = "127.0.0.1:" + std::to_string(port);
   std::string req = "GET " + path + " HTTP/1.1\r\nHost: " + host +

@@ -57,7 +57,10 @@ struct Frame {
 class WsClient {
  public:
   // Connects and asks for the upgrade; Upgraded() tells whether it came.
-  WsClient(int port, const std::string& cookie, const std::string& origin = "", const std::string& path = "/pty");
+  // receiveBuffer, when not 0, is the socket's SO_RCVBUF, set before the
+  // connection so that the window the kernel offers the server is that small.
+  WsClient(int port, const std::string& cookie, const std::string& origin = "", const std::string& path = "/pty",
+           int receiveBuffer = 0);
   ~WsClient();
   bool Upgraded() const { return upgraded_; }
   int HandshakeStatus() const { return status_; }

@@ -24,7 +24,9 @@ namespace fs = std::filesystem;
 namespace {
 // A page: the WebSocket and the screen it has been sent.
 struct Page {
-  Page(int port, const std::string& cookie) : ws(port, cookie) { ScreenCopyOpen(&screen, 80, 25); }
+  Page(int port, const std::string& cookie, int receiveBuffer = 0) : ws(port, cookie, "", "/pty", receiveBuffer) {
+    ScreenCopyOpen(&screen, 80, 25);
+  }
   ~Page() { ScreenCopyClose(&screen); }
   // Reads frames until the screen shows the text in the row; texts go to
   // the list of control messages.
@@ -44,6 +46,7 @@ struct Page {
       if (f.opcode == 2) {
         ScreenCopyFeed(&screen, f.payload.data(), f.payload.size());
         binary += f.payload;
+        if (f.payload.find(WholeScreenMark) != std::string::npos) ++wholeScreens;
       } else if (f.opcode == 1) {
         texts.push_back(f.payload);
       } else {
@@ -63,6 +66,9 @@ struct Page {
   std::string binary;
   std::vector<std::string> texts;
   bool closed = false;
+  // How the server's copy of the screen starts when it is sent whole.
+  static constexpr const char* WholeScreenMark = "\x1b[?7l\x1b[0m\x1b[H\x1b[2J";
+  int wholeScreens = 0;  // frames that held the whole screen
 };
 
 pid_t SessionPid(ClassServer& server, const std::string& name) {
@@ -232,28 +238,46 @@ TEST(ServeWebSocket, ASecondSignInTakesTheSessionOverWithTheScreenAtOnce) {
   ASSERT_TRUE(now.WaitForRow(2, "UE1X")) << now.Screen();
 }
 
-TEST(ServeWebSocket, AClientThatNeverReadsHoldsUpNobody) {
+// A page that stops reading: its socket's window is kept tiny, so that the
+// kernel holds little of what the session draws and the server's own
+// backlog for the page fills and is dropped. The other pupil goes on
+// meanwhile, the server's memory stays put, and when the page reads again
+// it is given the whole screen instead of everything it missed.
+TEST(ServeWebSocket, AClientThatNeverReadsHoldsUpNobodyAndLaterGetsTheWholeScreen) {
   ClassServer server;
-  std::string slowCookie = SignIn(server.Port(), "langsam");
-  WsClient slow(server.Port(), slowCookie);
-  ASSERT_TRUE(slow.Upgraded());
-  int small = 1 << 12;
-  setsockopt(slow.Fd(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-  // The first example program (F3, Enter), then page after page of it
-  // while nobody reads what the session draws.
-  slow.Send(2, "\x1bOR\r");
-  std::string pages;
-  for (int i = 0; i < 200; ++i) pages += "\x1b[6~\x1b[5~";
-  for (int i = 0; i < 100; ++i) slow.Send(2, pages);
-  std::string cookie = SignIn(server.Port(), "flink");
-  Page page(server.Port(), cookie);
-  ASSERT_TRUE(page.WaitForRow(0, "Datei"));
-  for (const char* key : {"U", "E", "7"}) page.ws.Send(2, key);
-  ASSERT_TRUE(page.WaitForRow(2, "UE7")) << page.Screen();
-  EXPECT_LT(server.RssKiB(), 64 * 1024);
-  // The pupil's next page gets the whole screen as the session drew it.
-  Page late(server.Port(), SignIn(server.Port(), "langsam"));
-  EXPECT_TRUE(late.WaitForRow(0, "AMPEL.KVX")) << late.Screen();
+  Page slow(server.Port(), SignIn(server.Port(), "langsam"), 4096);
+  ASSERT_TRUE(slow.ws.Upgraded());
+  Page quick(server.Port(), SignIn(server.Port(), "flink"));
+  ASSERT_TRUE(quick.WaitForRow(0, "Datei")) << quick.Screen();
+  const long before = server.RssKiB();
+  // The first example program (F3, Enter), then the run screen and back,
+  // over and over: each turn redraws most of the screen. A burst of turns
+  // is drawn once, so they go in one by one; nothing here is timed, the
+  // test goes on when the server says that the page fell behind.
+  slow.ws.Send(2, "\x1bOR\r");
+  const std::string turn = "\x1b" "a\x1b";  // Alt-A, Esc
+  int turns = 0;
+  while (!server.WaitForLog("Seite von langsam liest nicht mit", 20) && turns < 3000) {
+    slow.ws.Send(2, turn);
+    ++turns;
+  }
+  ASSERT_NE(server.Log().find("Seite von langsam liest nicht mit"), std::string::npos)
+      << "no backlog dropped after " << turns << " turns";
+  // The other pupil types while the stalled page's session keeps drawing.
+  for (const char* key : {"U", "E", "7"}) {
+    for (int i = 0; i < 20; ++i) slow.ws.Send(2, turn);
+    quick.ws.Send(2, key);
+  }
+  ASSERT_TRUE(quick.WaitForRow(2, "UE7")) << quick.Screen();
+  EXPECT_LT(server.RssKiB() - before, 2 * 1024) << "the server keeps what a page does not read";
+  // Back in the editor, a line of its own: once the page shows it, the
+  // page has everything the session drew.
+  slow.ws.Send(2, "\x1b[BZ9");
+  ASSERT_TRUE(slow.WaitFor([&] { return slow.Screen().find("Z9") != std::string::npos; }, 30000)) << slow.Screen();
+  // Once at the start and once instead of the backlog (again only if this
+  // reader itself fell behind once more).
+  EXPECT_GE(slow.wholeScreens, 2);
+  EXPECT_NE(ScreenCopyRowText(slow.screen, 0).find("AMPEL.KVX"), std::string::npos) << slow.Screen();
 }
 
 TEST(ServeSessions, FortyPupilsAtOnceAndTheNextIsToldTheClassIsFull) {
