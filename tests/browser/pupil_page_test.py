@@ -88,12 +88,15 @@ class ClassServer:
         return status
 
 
-def browser():
+# extra: further chromium flags (the latency benchmark's).
+def browser(extra=()):
     o = Options()
     o.binary_location = CHROMIUM
     for a in ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
               "--disable-background-networking", "--disable-component-update", "--disable-sync",
               "--user-data-dir=" + tempfile.mkdtemp(prefix="kx-chromium-"), "--window-size=1280,800"]:
+        o.add_argument(a)
+    for a in extra:
         o.add_argument(a)
     if os.geteuid() == 0:
         o.add_argument("--no-sandbox")
@@ -277,6 +280,49 @@ class PupilPage(unittest.TestCase):
         keys(d, "ue2")
         wait_row(d, 2, "ue2")
 
+    def test_every_key_reaches_the_session_and_not_the_browser(self):
+        d, url = self.d, self.server.url
+        # What the page sends for each key, and whether the browser was kept
+        # from the key's own use (reload, find, focus, address bar, ...).
+        d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
+            window.kxSent = [];
+            const send = WebSocket.prototype.send;
+            WebSocket.prototype.send = function (data) {
+              if (typeof data !== 'string') window.kxSent.push(Array.from(new Uint8Array(data.buffer || data)));
+              return send.call(this, data);
+            };
+            window.kxKept = [];
+            window.addEventListener('keydown', (e) => setTimeout(() => window.kxKept.push(e.defaultPrevented)), true);
+        """})
+        sign_in(d, url, "dora")
+        wait_row(d, 0, "Datei")
+        cases = [("F1", [Keys.F1], b"\x1bOP"), ("F3", [Keys.F3], b"\x1bOR"), ("F5", [Keys.F5], b"\x1b[15~"),
+                 ("F10", [Keys.F10], b"\x1b[21~"), ("Esc", [Keys.ESCAPE], b"\x1b"), ("Tab", [Keys.TAB], b"\t"),
+                 ("Up", [Keys.UP], b"\x1b[A"), ("Left", [Keys.LEFT], b"\x1b[D"),
+                 ("PgUp", [Keys.PAGE_UP], b"\x1b[5~"), ("PgDn", [Keys.PAGE_DOWN], b"\x1b[6~"),
+                 ("Home", [Keys.HOME], b"\x1b[H"), ("End", [Keys.END], b"\x1b[F"),
+                 ("Ins", [Keys.INSERT], b"\x1b[2~"), ("Del", [Keys.DELETE], b"\x1b[3~"),
+                 ("Alt-D", [Keys.ALT, "d"], b"\x1bd"), ("Alt-F", [Keys.ALT, "f"], b"\x1bf"),
+                 ("Ctrl-C", [Keys.CONTROL, "c"], b"\x03")]
+        for name, chord, sent in cases:
+            with self.subTest(key=name):
+                d.execute_script("window.kxSent = []; window.kxKept = [];")
+                chain = ActionChains(d)
+                for k in chord[:-1]:
+                    chain.key_down(k)
+                chain.send_keys(chord[-1])
+                for k in reversed(chord[:-1]):
+                    chain.key_up(k)
+                chain.perform()
+                wait_for(d, name + " sent", lambda: d.execute_script("return window.kxSent.length") > 0)
+                got = bytes(sum(d.execute_script("return window.kxSent"), []))
+                self.assertEqual(got, sent)
+                kept = d.execute_script("return window.kxKept")
+                self.assertTrue(kept and kept[-1], "the browser was left the key: %r" % kept)
+                # Whatever the key opened, Esc Esc closes it before the next.
+                keys(d, Keys.ESCAPE, Keys.ESCAPE)
+        self.assertTrue(d.current_url.endswith("/pupil"))
+
     def _alert(self, d):
         try:
             d.switch_to.alert
@@ -297,7 +343,7 @@ class PupilPage(unittest.TestCase):
                          and message in d.find_element(By.CLASS_NAME, "message").text)
                 self.assertFalse(d.current_url.endswith("/pupil"))
         # Only the other tests' pupils have folders.
-        self.assertEqual(sorted(n for n in os.listdir(self.server.dir) if n not in ("anna", "cem")), [])
+        self.assertEqual(sorted(n for n in os.listdir(self.server.dir) if n not in ("anna", "cem", "dora")), [])
         d.get(url + "/pupil")
         self.assertTrue(d.current_url.rstrip("/") == url, d.current_url)
 
