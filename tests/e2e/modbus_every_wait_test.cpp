@@ -56,12 +56,15 @@ bool NssWrapperInstalled() {
 class ModbusEveryWait : public ::testing::TestWithParam<WaitCase> {};
 
 TEST_P(ModbusEveryWait, ReadsAreAnsweredWhileItWaits) {
-  Terminal t;
-  int port = e2e::FreePort();
-  t.WriteFile("prog.kvx", "ue1\r\n=a1\r\npe\r\n");
-  harness::LaunchOptions o;
-  o.args = {"--modbus", std::to_string(port), "prog.kvx"};
-  t.Start("kalvex", o);
+  int port = 0;
+  auto started = e2e::KalvexOnAFreePort(
+      [](Terminal& fresh, int free) {
+        fresh.WriteFile("prog.kvx", "ue1\r\n=a1\r\npe\r\n");
+        return harness::LaunchOptions{.args = {"--modbus", std::to_string(free), "prog.kvx"}};
+      },
+      "PROG.KVX", &port);
+  ASSERT_TRUE(started);
+  Terminal& t = *started;
   ASSERT_TRUE(t.WaitForText(1, 2, "ue1")) << t.Picture();
   GetParam().open(t);
   EXPECT_TRUE(Answers(port)) << GetParam().name;
@@ -104,22 +107,27 @@ INSTANTIATE_TEST_SUITE_P(Table, ModbusEveryWait, ::testing::ValuesIn(Cases),
 // The DOS shell as the login shell names it; its prompt shows it waits.
 TEST(ModbusEveryWaitShell, ReadsAreAnsweredWhileTheDosShellRuns) {
   if (!NssWrapperInstalled()) GTEST_SKIP() << "libnss-wrapper is not installed (scripts/setup --tests)";
-  Terminal t;
-  int port = e2e::FreePort();
-  std::string uid = std::to_string(getuid()), gid = std::to_string(getgid());
-  t.WriteFile("passwd", "kxuser:x:" + uid + ":" + gid + ":Kalvex:" + t.Dir() + ":/bin/sh\n");
-  t.WriteFile("group", "kxgroup:x:" + gid + ":\n");
-  t.WriteFile("prog.kvx", "ue1\r\n=a1\r\npe\r\n");
-  std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
-  asan += (asan.empty() ? "" : ":") + std::string("verify_asan_link_order=0");
-  harness::LaunchOptions o;
-  o.args = {"--modbus", std::to_string(port), "prog.kvx"};
-  o.env = {{"LD_PRELOAD", "libnss_wrapper.so"},
-           {"NSS_WRAPPER_PASSWD", t.PathOf("passwd")},
-           {"NSS_WRAPPER_GROUP", t.PathOf("group")},
-           {"ASAN_OPTIONS", asan},
-           {"PS1", "kxprompt$ "}};
-  t.Start("kalvex", o);
+  int port = 0;
+  auto started = e2e::KalvexOnAFreePort(
+      [](Terminal& fresh, int free) {
+        std::string uid = std::to_string(getuid()), gid = std::to_string(getgid());
+        fresh.WriteFile("passwd", "kxuser:x:" + uid + ":" + gid + ":Kalvex:" + fresh.Dir() + ":/bin/sh\n");
+        fresh.WriteFile("group", "kxgroup:x:" + gid + ":\n");
+        fresh.WriteFile("prog.kvx", "ue1\r\n=a1\r\npe\r\n");
+        std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
+        asan += (asan.empty() ? "" : ":") + std::string("verify_asan_link_order=0");
+        harness::LaunchOptions o;
+        o.args = {"--modbus", std::to_string(free), "prog.kvx"};
+        o.env = {{"LD_PRELOAD", "libnss_wrapper.so"},
+                 {"NSS_WRAPPER_PASSWD", fresh.PathOf("passwd")},
+                 {"NSS_WRAPPER_GROUP", fresh.PathOf("group")},
+                 {"ASAN_OPTIONS", asan},
+                 {"PS1", "kxprompt$ "}};
+        return o;
+      },
+      "PROG.KVX", &port);
+  ASSERT_TRUE(started);
+  Terminal& t = *started;
   ASSERT_TRUE(t.WaitForText(1, 2, "ue1")) << t.Picture();
   t.Alt('s');
   ASSERT_TRUE(t.WaitUntil([&] { return !t.AltScreen(); })) << t.Picture();

@@ -129,24 +129,15 @@ TEST(ModbusRunScreen, AnOperatorPanelsFlagLightsAnOutput) {
   EXPECT_EQ(t.At(7, 7).attr, 71);
 }
 
-
 TEST(ModbusRunScreen, TheEditorStaysAsItIsAndAnswersReadsOnly) {
-  // Another test on the machine may take the port between the probe and
-  // the start; kalvex then ends before its screen, and another port is
-  // tried, a few times at most.
-  std::unique_ptr<Terminal> t;
   int port = 0;
-  for (int attempt = 0; attempt < 5; ++attempt) {
-    t = std::make_unique<Terminal>();
-    port = e2e::FreePort();
-    t->WriteFile("prog.kvx", "ue1\r\n=a1\r\npe\r\n");
-    t->Start("kalvex", {.args = {"--modbus", std::to_string(port), "prog.kvx"}});
-    ASSERT_TRUE(t->WaitUntil([&] { return t->Find("PROG.KVX").first >= 0 || !t->Running(); })) << t->Picture();
-    if (t->Running()) break;
-    ASSERT_TRUE(t->WaitExit());
-    ASSERT_NE(t->Find("Port schon belegt").first, -1) << t->Picture();
-  }
-  ASSERT_TRUE(t->Running()) << t->Picture();
+  auto t = e2e::KalvexOnAFreePort(
+      [](Terminal& fresh, int free) {
+        fresh.WriteFile("prog.kvx", "ue1\r\n=a1\r\npe\r\n");
+        return harness::LaunchOptions{.args = {"--modbus", std::to_string(free), "prog.kvx"}};
+      },
+      "PROG.KVX", &port);
+  ASSERT_TRUE(t);
   ASSERT_TRUE(t->WaitStable());
   auto editor = t->Snapshot();
   Client panel(port);
