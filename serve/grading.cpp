@@ -148,13 +148,13 @@ bool GradePoll(GradeJob* job, int64_t now, int64_t limitMs, GradeResult* result)
     job->pid = 0;
     result->running = false;
     if (!GradeFromCsv(job->output, result)) {
-      *result = GradeResult{.known = true, .file = result->file, .comment = "Bewertung fehlgeschlagen"};
+      *result = GradeResult{.known = true, .file = result->file, .save = result->save, .comment = "Bewertung fehlgeschlagen"};
     }
     return true;
   }
   if (now - job->startedAt >= limitMs) {
     GradeCancel(job);
-    *result = GradeResult{.known = true, .file = result->file, .comment = "Zeitlimit"};
+    *result = GradeResult{.known = true, .file = result->file, .save = result->save, .comment = "Zeitlimit"};
     return true;
   }
   return false;

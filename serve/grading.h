@@ -13,6 +13,7 @@ struct GradeResult {
   bool known = false;     // a grade was given
   bool running = false;   // a grading is under way
   std::string file;       // the program graded
+  long save = 0;          // which of the session's saves it was (its count then)
   int points = 0, maximum = 0;
   bool passed = false;
   std::string comment;    // the first failure as --grade words it

@@ -785,7 +785,8 @@ void Grading(int64_t now) {
       // the server keeps the task in.
       const std::string folder = Server.taskDir + "/";
       for (size_t at; (at = p.grade.comment.find(folder)) != std::string::npos;) p.grade.comment.erase(at, folder.size());
-      Log("Bewertung von " + p.name + ": " + std::to_string(p.grade.points) + "/" + std::to_string(p.grade.maximum));
+      Log("Bewertung von " + p.name + " (Speichern " + std::to_string(p.grade.save) + "): " +
+          std::to_string(p.grade.points) + "/" + std::to_string(p.grade.maximum));
       ClassChanged();
     } else {
       ++running;
@@ -801,6 +802,7 @@ void Grading(int64_t now) {
     if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     p.grade = GradeResult{};
     p.grade.file = p.savedFile;
+    p.grade.save = p.savesSeen;
     if (GradeStart(Server.program, Server.taskDir, path, &p.gradeJob, now)) {
       p.grade.running = true;
       ++running;

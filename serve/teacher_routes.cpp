@@ -471,7 +471,8 @@ std::string ClassJson() {
       out += ",\"file\":" + JsonString(g.file);
       out += ",\"points\":" + std::to_string(g.points) + ",\"maximum\":" + std::to_string(g.maximum);
       out += ",\"passed\":" + std::string(g.passed ? "true" : "false");
-      out += ",\"comment\":" + JsonString(g.comment) + "}";
+      out += ",\"comment\":" + JsonString(g.comment);
+      out += ",\"save\":" + std::to_string(g.save) + "}";
     }
     out += "}";
   }

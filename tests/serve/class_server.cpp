@@ -243,7 +243,8 @@ WsClient::WsClient(int port, const std::string& cookie, const std::string& origi
                     "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                     "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n"
                     "Origin: " + (origin.empty() ? "http://" + host : origin) + "\r\n";
-  if (!cookie.empty()) req += "Cookie: kx_pupil=" + cookie + "\r\n";
+  // A pupil's cookie is its value alone; the teacher's comes as NAME=VALUE.
+  if (!cookie.empty()) req += "Cookie: " + (cookie.find('=') == std::string::npos ? "kx_pupil=" + cookie : cookie) + "\r\n";
   req += "\r\n";
   WriteAll(fd_, req);
   ReadUntil(fd_, &in_, 10000, [&] { return in_.find("\r\n\r\n") != std::string::npos; });

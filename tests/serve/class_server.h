@@ -57,6 +57,7 @@ struct Frame {
 class WsClient {
  public:
   // Connects and asks for the upgrade; Upgraded() tells whether it came.
+  // cookie: a pupil's cookie's value, or NAME=VALUE for another cookie.
   // receiveBuffer, when not 0, is the socket's SO_RCVBUF, set before the
   // connection so that the window the kernel offers the server is that small.
   WsClient(int port, const std::string& cookie, const std::string& origin = "", const std::string& path = "/pty",

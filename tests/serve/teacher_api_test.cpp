@@ -230,7 +230,7 @@ TEST(TeacherApi, AGradingPastTheTimeLimitIsCutOff) {
   ASSERT_TRUE(ClassShows(server.Port(), {R"("screen":"dialog")"}, &r)) << r.body;
   page.Send(2, "lauf\r");
   ASSERT_TRUE(ClassShows(server.Port(), {R"("grade":{"running":true,"file":"LAUF.KVX")"}, &r)) << r.body;
-  ASSERT_TRUE(ClassShows(server.Port(), {R"("file":"LAUF.KVX","points":0,"maximum":0,"passed":false,"comment":"Zeitlimit"})"},
+  ASSERT_TRUE(ClassShows(server.Port(), {R"("file":"LAUF.KVX","points":0,"maximum":0,"passed":false,"comment":"Zeitlimit","save":1})"},
                          &r))
       << r.body << server.Log();
   // The server's only child left is anna's session.
@@ -357,4 +357,107 @@ TEST(TeacherApi, AnUploadWithoutATaskMakesOne) {
   for (const std::string& b : before) left += std::filesystem::exists(b + "/lampe.scn") ? 1 : 0;
   // Other servers' folders may be there; this one's scenario is not.
   EXPECT_LT(left, static_cast<int>(before.size()));
+}
+
+namespace {
+// The teacher's cookie, as the teacher's page gets it for the token.
+std::string TeacherCookie(int port) {
+  HttpReply r = Http(port, "GET", "/teacher?token=" + Token);
+  std::string c = r.headers["set-cookie"];
+  size_t end = c.find(';');
+  return c.rfind("kx_teacher=", 0) == 0 ? c.substr(0, end) : std::string();
+}
+
+int Count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+}  // namespace
+
+// Thirty pupils signed in, one save a second in the class: every save is
+// graded, each card ends with the grade of its pupil's newest save, nothing
+// is left running, and the teacher's page's feed ends with that class too.
+// Each pupil's next save comes long after the grading's limit, so every
+// grading ends before it (the limit, not the machine's speed, bounds it).
+TEST(TeacherApi, ThirtyPupilsSavingAreAllGraded) {
+  char tmpl[] = "/tmp/kx-task-XXXXXX";
+  std::string task = mkdtemp(tmpl);
+  std::ofstream(task + "/lampe.scn") << "points 3\nset E1=1\nwait 1 scan\nexpect A1=1\n";
+  ClassServer server({"--teacher-token", Token, "--task", task, "--grade-limit", "10"});
+  WsClient grid(server.Port(), TeacherCookie(server.Port()), "", "/teacher-ws");
+  ASSERT_TRUE(grid.Upgraded());
+  constexpr int Pupils = 30;
+  std::vector<std::unique_ptr<WsClient>> pages;
+  std::vector<std::string> names;
+  for (int i = 0; i < Pupils; ++i) {
+    names.push_back("p" + std::to_string(i));
+    pages.push_back(std::make_unique<WsClient>(server.Port(), SignIn(server.Port(), names.back())));
+    ASSERT_TRUE(pages.back()->Upgraded()) << i;
+  }
+  HttpReply r;
+  ASSERT_TRUE(ClassShows(server.Port(), {R"("name":"p29","online":true)"}, &r)) << r.body;
+  for (int i = 0; i < Pupils; ++i) {
+    // Without its PE the program fails the check; typed later, it passes.
+    pages[i]->Send(2, "UE1\r=A1\r");
+    ASSERT_TRUE(ClassShows(server.Port(), {"{\"name\":\"" + names[i] + R"(",)", R"("changed":true,"lines":3)"}, &r))
+        << r.body;
+  }
+  // The saves, one a second: fifteen pupils save their program under a
+  // name, then five of them add the PE and save again with F2.
+  struct Save {
+    int pupil;
+    bool second;
+  };
+  std::vector<Save> saves;
+  for (int i = 0; i < 15; ++i) saves.push_back({i, false});
+  for (int i = 0; i < 5; ++i) saves.push_back({i, true});
+  std::vector<int> savesOf(Pupils, 0);
+  for (const Save& s : saves) {
+    WsClient& page = *pages[s.pupil];
+    if (s.second) {
+      page.Send(2, "PE\x1bOQ");
+    } else {
+      page.Send(2, "\x1bOQ");
+      page.Send(2, names[s.pupil] + "\r");
+    }
+    ++savesOf[s.pupil];
+    usleep(1000000);
+  }
+  // Each pupil's card: the grade of the newest save, not running.
+  auto finalGrade = [&](int i) {
+    std::string grade = savesOf[i] == 2 ? R"("points":3,"maximum":3,"passed":true,"comment":"","save":2})"
+                                        : R"("points":0,"maximum":3,"passed":false,"comment":"Programmfehler: Zeile 3: Fehler 3: 'PE' Fehlt","save":1})";
+    std::string file = names[i];
+    for (char& c : file) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    return R"({"running":false,"file":")" + file + R"(.KVX",)" + grade;
+  };
+  std::vector<std::string> want;
+  for (int i = 0; i < Pupils; ++i) {
+    std::string row = "{\"name\":\"" + names[i] + "\",";
+    if (savesOf[i] == 0) want.push_back(row + R"("online":true,"offlineSeconds":null,"session":true,"state":{"screen":"editor","file":"NONAME.KVX")");
+    else want.push_back(finalGrade(i));
+  }
+  ASSERT_TRUE(ClassShows(server.Port(), want, &r, 60000)) << r.body << server.Log();
+  EXPECT_EQ(Count(r.body, R"("running":true)"), 0) << r.body;
+  EXPECT_EQ(Count(r.body, R"("grade":null)"), Pupils - 15) << r.body;
+  // Every save was graded to its end, once.
+  std::string log = server.Log();
+  for (int i = 0; i < Pupils; ++i)
+    for (int k = 1; k <= 2; ++k)
+      EXPECT_EQ(Count(log, "Bewertung von " + names[i] + " (Speichern " + std::to_string(k) + "):"), k <= savesOf[i] ? 1 : 0)
+          << names[i] << " " << k << "\n" << log;
+  // The teacher's feed follows: its newest frame is that class.
+  Frame last;
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  bool current = false;
+  while (!current && std::chrono::steady_clock::now() < end) {
+    Frame f = grid.Read(1000);
+    if (f.opcode != 1) continue;
+    last = f;
+    current = true;
+    for (int i = 0; i < Pupils; ++i) current = current && (savesOf[i] == 0 || last.payload.find(finalGrade(i)) != std::string::npos);
+  }
+  EXPECT_TRUE(current) << last.payload;
+  std::filesystem::remove_all(task);
 }
