@@ -48,6 +48,12 @@ volatile sig_atomic_t stopRequested = 0;
 bool stopping = false, stopped = false;
 int64_t stopDeadline = 0;
 lws_sorted_usec_list_t sweepTimer;
+// While gradings run or wait they are looked at often, so that a grade
+// reaches the card soon after its child ends: the sweep alone would add up
+// to a quarter of a second at the start and again at the end.
+constexpr int64_t GradeTickMs = 10;
+lws_sorted_usec_list_t gradeTimer;
+void Grading(int64_t now);
 // Sessions whose terminal closed before the kernel let the server collect
 // their exit: collected at the next sweep.
 std::vector<pid_t> exited;
@@ -695,6 +701,7 @@ int OnState(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t 
               if (!Server.taskDir.empty()) p.gradeDue = true;
             }
           }
+          if (p.gradeDue) Grading(NowMs());
           ClassChanged();
         }
         return 0;
@@ -809,6 +816,11 @@ void Grading(int64_t now) {
     }
     ClassChanged();
   }
+  bool again = running > 0;
+  for (const PupilSession& p : Pupils.row) again = again || (p.used && p.gradeDue);
+  if (again)
+    lws_sul_schedule(Server.context, 0, &gradeTimer, [](lws_sorted_usec_list_t*) { Grading(NowMs()); },
+                     GradeTickMs * LWS_US_PER_MS);
 }
 
 void Sweep(lws_sorted_usec_list_t*) {
@@ -922,6 +934,7 @@ int GradeEveryoneAgain() {
       p.gradeDue = true;
       ++n;
     }
+  Grading(NowMs());
   ClassChanged();
   return n;
 }
