@@ -425,12 +425,27 @@ int OnChild(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t 
   return lws_callback_http_dummy(wsi, reason, user, in, len);
 }
 
+// A request's connection that the client has closed while its answer
+// waits: the loop does not read a connection whose request it has, so it
+// would learn of it only when it writes the answer, after all of the work.
+bool ClientGone(lws* http) {
+  char c;
+  ssize_t k = recv(lws_get_socket_fd(http), &c, 1, MSG_PEEK | MSG_DONTWAIT);
+  return k == 0 || (k < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+}
+
 void ChildLimits(int64_t now) {
-  for (auto& [pipe, w] : waiting)
+  for (auto& [pipe, w] : waiting) {
     if (w.child.limitMs > 0 && !w.outcome.timedOut && now - w.startedAt >= w.child.limitMs) {
       w.outcome.timedOut = true;
       EndChild(w);
     }
+    if (w.http && ClientGone(w.http)) {
+      lws_set_timeout(w.http, PENDING_TIMEOUT_KILLED_BY_PARENT, LWS_TO_KILL_ASYNC);
+      w.http = nullptr;
+      EndChild(w);
+    }
+  }
 }
 
 int HttpWritable(lws* wsi) {

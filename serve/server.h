@@ -52,7 +52,7 @@ struct ChildReply {
   size_t most = 64 << 10;  // output beyond this ends the child
   int64_t limitMs = 0;     // 0: none
   std::vector<std::string> notes;
-  void (*done)(const ChildOutcome& outcome, Reply* reply) = nullptr;
+  void (*done)(ChildOutcome& outcome, Reply* reply) = nullptr;
 };
 // Takes the child over and marks the reply as deferred; false (the child
 // ended and its pipe closed) when the loop cannot take it.

@@ -190,7 +190,7 @@ bool TaskTakes(const std::string& name, const std::string& bytes, std::string* s
   return true;
 }
 
-void TaskChecked(const ChildOutcome& o, Reply* reply) {
+void TaskChecked(ChildOutcome& o, Reply* reply) {
   const std::string& check = o.notes[0];
   const std::string& name = o.notes[1];
   std::string bytes;
@@ -364,9 +364,20 @@ void PostMessage(const Request& request, Reply* reply) {
 }
 
 // Every pupil's folder in one .tar.gz, named as the folders are. tar runs
-// as a child with the class folder as its directory; the answer waits for
-// it (a class's programs are small).
+// as a child with the class folder as its directory; the loop gathers its
+// output as it comes, so every session goes on while it runs, and the
+// answer goes out whole once tar has ended well.
 constexpr size_t CollectMost = size_t{512} << 20;
+constexpr int64_t CollectLimitMs = 10 * 60 * 1000;
+
+void Collected(ChildOutcome& o, Reply* reply) {
+  if (o.tooBig || o.timedOut || o.status < 0 || !WIFEXITED(o.status) || WEXITSTATUS(o.status) != 0)
+    return ReplyText(reply, 500, "Die Ordner ließen sich nicht einsammeln");
+  reply->type = "application/gzip";
+  reply->headers.push_back("content-disposition: attachment; filename=\"klasse.tar.gz\"");
+  reply->headers.push_back("cache-control: no-store");
+  reply->body = std::move(o.output);
+}
 
 void GetCollect(const Request& request, Reply* reply) {
   bool page = TeacherCookieOk(request.teacherCookie);
@@ -400,31 +411,17 @@ void GetCollect(const Request& request, Reply* reply) {
     _exit(127);
   }
   close(ends[1]);
-  std::string data;
-  char buf[65536];
-  bool tooBig = false;
-  for (;;) {
-    ssize_t k = pid > 0 ? read(ends[0], buf, sizeof buf) : 0;
-    if (k < 0 && errno == EINTR) continue;
-    if (k <= 0) break;
-    if (data.size() + static_cast<size_t>(k) > CollectMost) {
-      tooBig = true;
-      break;
-    }
-    data.append(buf, static_cast<size_t>(k));
-  }
-  close(ends[0]);
-  int status = 0;
-  if (pid > 0) {
-    if (tooBig) kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-  }
-  if (pid <= 0 || tooBig || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+  if (pid < 0) {
+    close(ends[0]);
     return ReplyText(reply, 500, "Die Ordner ließen sich nicht einsammeln");
-  reply->type = "application/gzip";
-  reply->headers.push_back("content-disposition: attachment; filename=\"klasse.tar.gz\"");
-  reply->headers.push_back("cache-control: no-store");
-  reply->body = data;
+  }
+  ChildReply child;
+  child.pid = pid;
+  child.out = ends[0];
+  child.most = CollectMost;
+  child.limitMs = CollectLimitMs;
+  child.done = Collected;
+  if (!ReplyAfterChild(request, reply, std::move(child))) ReplyText(reply, 500, "Die Ordner ließen sich nicht einsammeln");
 }
 }  // namespace
 

@@ -1,6 +1,11 @@
 // The teacher's JSON API on the real server: the token, and the state each
 // pupil's session reports through it.
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -460,4 +465,64 @@ TEST(TeacherApi, ThirtyPupilsSavingAreAllGraded) {
   }
   EXPECT_TRUE(current) << last.payload;
   std::filesystem::remove_all(task);
+}
+
+namespace {
+// The server's children whose command line holds part.
+int ChildrenRunning(pid_t server, const std::string& part) {
+  std::ifstream children("/proc/" + std::to_string(server) + "/task/" + std::to_string(server) + "/children");
+  int n = 0;
+  for (pid_t child; children >> child;) {
+    std::ifstream cmdline("/proc/" + std::to_string(child) + "/cmdline");
+    std::string args((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+    n += args.find(part) != std::string::npos ? 1 : 0;
+  }
+  return n;
+}
+}  // namespace
+
+// While tar collects the class, the sessions and the API go on: the
+// archive is gathered from the child as it comes, never waited for in the
+// server's loop. A folder with a file of 64 GiB (sparse: nothing on the
+// disk, but tar reads it all) keeps tar busy for minutes; a teacher who
+// gives up waiting ends it.
+TEST(TeacherApi, CollectingTheClassHoldsNothingUp) {
+  ClassServer server({"--teacher-token", Token});
+  WsClient anna(server.Port(), SignIn(server.Port(), "anna"));
+  HttpReply r;
+  ASSERT_TRUE(ClassShows(server.Port(), {R"("screen":"editor")"}, &r)) << r.body;
+  {
+    int fd = open((server.ClassDir() + "/anna/GROSS.BIN").c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, off_t{64} << 30), 0);
+    close(fd);
+  }
+  int collect = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<uint16_t>(server.Port()));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(connect(collect, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  std::string get = "GET /api/class.tar.gz HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + Token + "\r\n\r\n";
+  ASSERT_EQ(write(collect, get.data(), get.size()), static_cast<ssize_t>(get.size()));
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (ChildrenRunning(server.Pid(), "/bin/tar") == 0 && std::chrono::steady_clock::now() < end) usleep(10000);
+  ASSERT_EQ(ChildrenRunning(server.Pid(), "/bin/tar"), 1);
+
+  // Anna types on and the teacher's API sees it, while tar still runs.
+  anna.Send(2, "UE1");
+  ASSERT_TRUE(ClassShows(server.Port(), {R"("changed":true,"lines":1)"}, &r)) << r.body;
+  EXPECT_EQ(ChildrenRunning(server.Pid(), "/bin/tar"), 1);
+  pollfd p = {collect, POLLIN, 0};
+  EXPECT_EQ(poll(&p, 1, 0), 0) << "an answer before tar ended";
+  // The teacher closes the download: tar is ended, and nothing is left.
+  close(collect);
+  end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (ChildrenRunning(server.Pid(), "/bin/tar") > 0 && std::chrono::steady_clock::now() < end) usleep(10000);
+  EXPECT_EQ(ChildrenRunning(server.Pid(), "/bin/tar"), 0) << server.Log();
+  unlink((server.ClassDir() + "/anna/GROSS.BIN").c_str());
+  // The next collect answers whole.
+  HttpReply tarball = Http(server.Port(), "GET", "/api/class.tar.gz", "", {"Authorization: Bearer " + Token});
+  EXPECT_EQ(tarball.status, 200);
+  EXPECT_EQ(tarball.body.rfind("\x1f\x8b", 0), 0u);
 }
