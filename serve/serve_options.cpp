@@ -149,3 +149,17 @@ bool ParseServeOptions(int argc, char** argv, ServeSettings* s, std::string* err
   }
   return true;
 }
+
+std::vector<std::string> ShownHosts(const std::string& host, const std::vector<std::string>& ownAddresses,
+                                    const std::string& machineName) {
+  if (host != "0.0.0.0" && host != "::") return {host.find(':') != std::string::npos ? "[" + host + "]" : host};
+  std::vector<std::string> shown;
+  for (const std::string& a : ownAddresses) {
+    bool loopback = a.rfind("127.", 0) == 0;
+    bool twice = false;
+    for (const std::string& s : shown) twice = twice || s == a;
+    if (!a.empty() && !loopback && !twice) shown.push_back(a);
+  }
+  if (shown.empty()) shown.push_back(machineName.empty() ? "localhost" : machineName);
+  return shown;
+}

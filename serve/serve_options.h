@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct ServeSettings {
   std::string host = "127.0.0.1";
@@ -26,3 +27,10 @@ inline constexpr int GradeLimitMost = 600;
 bool ServeRequested(int argc, char** argv);
 // False with a German message naming the fault.
 bool ParseServeOptions(int argc, char** argv, ServeSettings* settings, std::string* error);
+
+// The hosts the start lines name for the pupils' address. A server on every
+// interface (0.0.0.0, ::) names the machine's own IPv4 addresses, loopback
+// left out, in the order given: a pupil's Chromebook seldom knows the
+// teacher's machine by its name. The name only when there is no address.
+std::vector<std::string> ShownHosts(const std::string& host, const std::vector<std::string>& ownAddresses,
+                                    const std::string& machineName);

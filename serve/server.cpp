@@ -1,7 +1,11 @@
 #include "serve/server.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <ifaddrs.h>
 #include <libwebsockets.h>
+#include <net/if.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -913,12 +917,26 @@ bool LoadWebFiles(std::string* error) {
   return true;
 }
 
-std::string ShownHost() {
-  const std::string& h = Server.settings.host;
-  if (h != "0.0.0.0" && h != "::") return h.find(':') != std::string::npos ? "[" + h + "]" : h;
+// The machine's IPv4 addresses on the interfaces that are up.
+std::vector<std::string> OwnAddresses() {
+  std::vector<std::string> out;
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return out;
+  for (ifaddrs* i = list; i; i = i->ifa_next) {
+    if (!i->ifa_addr || i->ifa_addr->sa_family != AF_INET || !(i->ifa_flags & IFF_UP)) continue;
+    char text[INET_ADDRSTRLEN] = "";
+    if (inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(i->ifa_addr)->sin_addr, text, sizeof text))
+      out.push_back(text);
+  }
+  freeifaddrs(list);
+  return out;
+}
+
+std::vector<std::string> HostsToShow() {
   char name[256] = "";
   gethostname(name, sizeof name - 1);
-  return name[0] ? name : "localhost";
+  const std::string& h = Server.settings.host;
+  return ShownHosts(h, h == "0.0.0.0" || h == "::" ? OwnAddresses() : std::vector<std::string>{}, name);
 }
 }  // namespace
 
@@ -1120,9 +1138,11 @@ int RunServer(const ServeSettings& settings, const std::string& kalvex) {
   sigaction(SIGTERM, &sa, nullptr);
 
   std::string scheme = Server.tls ? "https://" : "http://";
-  std::string base = scheme + ShownHost() + ":" + std::to_string(Server.port);
+  std::vector<std::string> hosts = HostsToShow();
+  std::string base = scheme + hosts[0] + ":" + std::to_string(Server.port);
   Log("Klassenraum " + Server.classDir);
-  Log("Adresse für die Schüler: " + base + "/");
+  // A machine in two networks is reached at either address.
+  for (const std::string& h : hosts) Log("Adresse für die Schüler: " + scheme + h + ":" + std::to_string(Server.port) + "/");
   Log("Klassencode: " + Server.settings.classCode);
   Log("Adresse für die Lehrkraft: " + base + "/teacher?token=" + Server.settings.teacherToken);
   if (any && !Server.tls)

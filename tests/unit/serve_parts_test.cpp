@@ -74,6 +74,31 @@ TEST(ServeOptions, AddressesLimitsAndSecrets) {
 }
 
 // The grading's time limit: whole seconds within bounds, 20 unless given.
+// What the start lines call the server: on every interface, the machine's
+// addresses that another device can reach, not a name it may not know.
+TEST(ServeOptions, TheHostsThePupilsAreGiven) {
+  struct Case {
+    std::string host;
+    std::vector<std::string> own;
+    std::string name;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"127.0.0.1", {"127.0.0.1", "192.168.1.20"}, "lehrer", {"127.0.0.1"}},
+      {"192.168.1.20", {"127.0.0.1", "192.168.1.20"}, "lehrer", {"192.168.1.20"}},
+      {"::1", {}, "lehrer", {"[::1]"}},
+      {"0.0.0.0", {"127.0.0.1", "192.168.1.20"}, "lehrer", {"192.168.1.20"}},
+      {"0.0.0.0", {"127.0.0.1", "10.0.0.5", "172.17.0.1", "10.0.0.5"}, "lehrer", {"10.0.0.5", "172.17.0.1"}},
+      {"::", {"127.0.0.1", "10.0.0.5"}, "lehrer", {"10.0.0.5"}},
+      {"0.0.0.0", {"127.0.0.1"}, "lehrer", {"lehrer"}},
+      {"0.0.0.0", {}, "", {"localhost"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.host + " " + std::to_string(c.own.size()));
+    EXPECT_EQ(ShownHosts(c.host, c.own, c.name), c.shown);
+  }
+}
+
 TEST(ServeOptions, TheGradingsTimeLimit) {
   const std::vector<std::pair<std::vector<std::string>, int>> cases = {
       {{}, 20},
