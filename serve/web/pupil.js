@@ -65,7 +65,12 @@
         box.hidden = m.message === "";
       }
       if (m.ended) {
-        say(m.ended);
+        // The way back in is a new sign-in, which starts a new session.
+        say(m.ended + " ");
+        const again = document.createElement("a");
+        again.href = "/";
+        again.textContent = "Zur Anmeldung";
+        notice.append(again);
         document.body.dataset.state = "ended";
       }
     };

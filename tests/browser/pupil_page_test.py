@@ -273,6 +273,10 @@ class PupilPage(unittest.TestCase):
         wait_for(d, "the notice that Kalvex ended",
                  lambda: "Kalvex ist beendet" in d.find_element(By.ID, "notice").text
                  and d.find_element(By.TAG_NAME, "body").get_attribute("data-state") == "ended")
+        again = d.find_element(By.LINK_TEXT, "Zur Anmeldung")
+        self.assertEqual(again.get_attribute("href"), url + "/")
+        again.click()
+        wait_for(d, "the sign-in page", lambda: d.find_elements(By.ID, "code"))
         sign_in(d, url, "cem")
         wait_row(d, 0, "Datei")
         wait_for(d, "a new session", lambda: self.server.session_pid("cem") not in (None, pid))
