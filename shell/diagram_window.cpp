@@ -10,14 +10,17 @@
 namespace {
 constexpr NetworkWindowLook Look = {14, 2, 79, 22, 112, 112, 112};
 
+// Every member has its value given, so that the record stands ready in the
+// program image: a start neither runs an initialiser over its 50 kB nor
+// touches a page of it until the window opens.
 struct EditorDiagramRecord {
-  uint8_t view;  // 0 closed, 1 ladder, 2 function blocks
-  ScreenCell under[Look.bottom - Look.top + 1][Look.right - Look.left + 1];
+  uint8_t view = 0;  // 0 closed, 1 ladder, 2 function blocks
+  ScreenCell under[Look.bottom - Look.top + 1][Look.right - Look.left + 1] = {};
   // The program as "Ausführen" would read it: each line rewritten by the
   // checker, in a copy, so the store stays as the learner typed it.
   ProgramLine checked[MaxLines + 1];
-  int copied;  // lines 1..copied of the copy may be non-blank
-  int shownLine;  // the cursor line of the last painting
+  int copied = 0;     // lines 1..copied of the copy may be non-blank
+  int shownLine = 0;  // the cursor line of the last painting
 };
 EditorDiagramRecord W;
 
