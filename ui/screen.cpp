@@ -70,15 +70,20 @@ void ScrWriteHotText(uint8_t pos, uint8_t row, const Text& text) {
 }
 
 namespace {
+// A box is filled a row at a time; the cells are those that a walk cell
+// by cell through the cursor would write (none past the right edge of the
+// page), and the cursor is left where that walk ends.
 void FillCells(uint8_t left, uint8_t top, uint8_t right, uint8_t bottom, uint8_t ch,
                TextAttribute attr) {
   ScrCursorOff();
   if (left <= right && top <= bottom) {
-    for (int row = top; row <= bottom; ++row)
-      for (int col = left; col <= right; ++col) {
-        ScrSetCursor(0, static_cast<uint8_t>(row), static_cast<uint8_t>(col));
-        ScrPutCell(ch, attr, 1);
+    int last = right < VidColumns ? right : VidColumns - 1;
+    if (left <= last)
+      for (int row = top; row <= bottom; ++row) {
+        ScrSetCursor(0, static_cast<uint8_t>(row), left);
+        ScrPutCell(ch, attr, static_cast<uint16_t>(last - left + 1));
       }
+    ScrSetCursor(0, bottom, right);
   }
   ScrCursorOn();
 }

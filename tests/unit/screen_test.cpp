@@ -1,6 +1,7 @@
 // The drawing operations on the in-memory pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -136,6 +137,53 @@ TEST_F(ScreenTest, SaveAndRestoreLeaveWhatTheWalkCellByCellLeaves) {
     EXPECT_EQ(VidGetCursorShape().start, 11);
     // The renderer sends page 0 again whenever the walk would have it sent.
     EXPECT_EQ(VidPage0Generation != generation, walkTouched);
+  }
+}
+
+// Boxes are filled a row at a time; the pages, the cursor and the change
+// count of page 0 must be as the walk cell by cell leaves them, for boxes
+// anywhere, past the edges of the page and empty ones included.
+TEST_F(ScreenTest, FilledBoxesLeaveWhatTheWalkCellByCellLeaves) {
+  auto walk = [](int left, int top, int right, int bottom, uint8_t ch, uint8_t attr) {
+    VidSetCursorShape(32, 1);
+    if (left <= right && top <= bottom)
+      for (int row = top; row <= bottom; ++row)
+        for (int col = left; col <= right; ++col) {
+          VidSetCursor(0, static_cast<uint8_t>(row), static_cast<uint8_t>(col));
+          VidWriteCharAttr(0, ch, attr, 1);
+        }
+    VidSetCursorShape(11, 12);
+  };
+  std::mt19937 random(2828);
+  for (int round = 0; round < 2000; ++round) {
+    for (auto& row : VideoPages[0].ch)
+      for (uint8_t& c : row) c = static_cast<uint8_t>(random());
+    VideoPages[0].cursorRow = static_cast<uint8_t>(random() % 26);
+    VideoPages[0].cursorCol = static_cast<uint8_t>(random() % 81);
+    // Mostly inside the page, now and then past its edges or beyond 255.
+    int span = round % 5 == 0 ? 256 : 82;
+    auto coordinate = [&](int limit) { return static_cast<uint8_t>(random() % static_cast<unsigned>(limit)); };
+    uint8_t left = coordinate(span), right = coordinate(span), top = coordinate(span == 256 ? 256 : 27),
+            bottom = coordinate(span == 256 ? 256 : 27);
+    if (round % 3 != 0) {
+      if (left > right) std::swap(left, right);
+      if (top > bottom) std::swap(top, bottom);
+    }
+    bool shade = random() % 2 == 0;
+    uint8_t attr = static_cast<uint8_t>(random());
+    VideoPage before = VideoPages[0];
+    uint32_t generation = VidPage0Generation;
+    walk(left, top, right, bottom, shade ? 176 : 32, attr);
+    VideoPage walked = VideoPages[0];
+    bool walkTouched = VidPage0Generation != generation;
+    VideoPages[0] = before;
+    generation = VidPage0Generation;
+    if (shade) ScrShadeBox(left, top, right, bottom, attr);
+    else ScrFillBox(left, top, right, bottom, attr);
+    SCOPED_TRACE(std::to_string(left) + "," + std::to_string(top) + " to " + std::to_string(right) + "," +
+                 std::to_string(bottom));
+    ASSERT_EQ(std::memcmp(&VideoPages[0], &walked, sizeof walked), 0);
+    ASSERT_EQ(VidPage0Generation != generation, walkTouched);
   }
 }
 
