@@ -951,6 +951,9 @@ bool ReplyAfterChild(const Request& request, Reply* reply, ChildReply child) {
     close(child.out);
     return false;
   }
+  // The child's own limit bounds the wait, not the loop's timeout for a
+  // quiet connection: a large class's archive may take longer than that.
+  lws_set_timeout(request.wsi, NO_PENDING_TIMEOUT, 0);
   Waiting& w = waiting[pipe];
   w.http = request.wsi;
   w.child = std::move(child);

@@ -133,6 +133,13 @@
     const lines = [];
     let refused = false;
     for (const f of document.getElementById('taskfile').files) {
+      // The server refuses it too, but a file far too big is cut off on
+      // the way rather than answered.
+      if (f.size > 256 * 1024) {
+        refused = true;
+        lines.push(f.name + ': zu groß (mehr als 256 KiB): keine Szenariodatei');
+        continue;
+      }
       try {
         const r = await fetch('/api/task/' + encodeURIComponent(f.name), { method: 'PUT', credentials: 'same-origin', body: f });
         if (r.ok) lines.push(f.name + ' übernommen');
