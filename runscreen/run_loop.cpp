@@ -75,8 +75,9 @@ uint64_t SleepUntilSomethingMoves() {
     }
     uint64_t back = PlatPaceUntil(until);
     loop.scanStart = back;
-    // Back early (or late), something came; a key the wait left queued (an
-    // Esc that its timeout completed) counts as well.
+    // Back before the deadline, something came; back after it, the run is
+    // late and scans as a paced run would. A key the wait left queued (an
+    // Esc that its timeout completed) ends the wait as well.
     if (back != until || KbdPressed() || RuntimeSettledInputsMoved()) return back;
   }
 }
@@ -106,6 +107,10 @@ bool ServeRunKey() {
   if (aside) LiveDiagramStepAside();
   if (!WatchKey(k) && !PlantKey(k)) HandleRunKey(k);
   if (aside) LiveDiagramStepBack();
+  // A key may uncover what the panel or the plant last drew (the diagram
+  // window closed) without changing the image: the run stays awake until
+  // a frame has drawn them again.
+  loop.panelFresh = false;
   return true;
 }
 
