@@ -1,6 +1,6 @@
 // One scan's work of each plant: the model stepped by one tick and its
 // picture painted and compared with what the screen shows (headless, on
-// the in-memory screen).
+// the in-memory screen), and the look whether it rests.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -28,4 +28,18 @@ void PlantScanAndPicture(benchmark::State& state) {
   state.SetLabel(std::string(reinterpret_cast<const char*>(p.name.ch), p.name.len));
 }
 BENCHMARK(PlantScanAndPicture)->DenseRange(0, 3);
+
+// What every scan with a plant adds for a settled run to know whether it
+// may sleep: one tick tried on the model and taken back.
+void PlantAtRest(benchmark::State& state) {
+  PlatStartHeadless();
+  const PlantKind& p = *PlantTable[state.range(0)];
+  p.reset();
+  ProcessImage.Output[1] = 1;
+  ProcessImage.Output[2] = 0;
+  p.step(20);
+  for (auto _ : state) benchmark::DoNotOptimize(p.atRest());
+  state.SetLabel(std::string(reinterpret_cast<const char*>(p.name.ch), p.name.len));
+}
+BENCHMARK(PlantAtRest)->DenseRange(0, 3);
 }  // namespace
