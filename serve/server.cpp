@@ -334,6 +334,9 @@ void Detach(lws* wsi, Connection* c) {
   int row = AttachedRow(wsi, c);
   if (row < 0) return;
   PupilSession& p = Pupils.row[row];
+  // A closed tab, a lost network or a frame the WebSocket refused: the
+  // teacher sees when a pupil's page went.
+  Log("Seite von " + p.name + " getrennt");
   p.page = nullptr;
   p.toPage.clear();
   p.offlineSince = NowMs();

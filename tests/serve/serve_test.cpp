@@ -396,6 +396,45 @@ TEST(ServeFiles, UploadKeepsToTheRulesAndDownloadGivesTheBytes) {
   EXPECT_EQ(Http(server.Port(), "GET", "/files", "", auth).body.find("PASS"), std::string::npos);
 }
 
+// Frames no browser sends: the page is closed (a Close frame first where
+// the WebSocket can say why), the server logs it, the other pupil and the
+// server go on.
+TEST(ServeBadInput, MalformedFramesCloseThePageWithALine) {
+  ClassServer server;
+  Page other(server.Port(), SignIn(server.Port(), "andere"));
+  ASSERT_TRUE(other.WaitForRow(0, "Datei"));
+  struct Case {
+    const char* what;
+    std::string frame;
+  };
+  const Case cases[] = {
+      {"an opcode nobody defined", std::string("\x83\x81\0\0\0\0x", 7)},
+      {"reserved bits set", std::string("\xc2\x81\0\0\0\0x", 7)},
+      {"a ping in fragments", std::string("\x09\x80\0\0\0\0", 6)},
+      {"a continuation of nothing", std::string("\x80\x81\0\0\0\0x", 7)},
+      {"a ping longer than a control frame may be", std::string("\x89\xfe\x00\xc8\0\0\0\0", 8) + std::string(200, 'p')},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string name = "bad" + std::to_string(n++);
+    Page page(server.Port(), SignIn(server.Port(), name));
+    ASSERT_TRUE(page.WaitForRow(0, "Datei"));
+    ::send(page.ws.Fd(), c.frame.data(), c.frame.size(), MSG_NOSIGNAL);
+    // Whatever comes, the next thing of note is the end of the connection.
+    Frame f;
+    do f = page.ws.Read(); while (f.opcode == 2 || f.opcode == 1);
+    char byte;
+    bool hungUp = f.opcode == -1 && recv(page.ws.Fd(), &byte, 1, MSG_DONTWAIT | MSG_PEEK) == 0;
+    EXPECT_TRUE(f.opcode == 8 || hungUp) << "the page was left open";
+    page.ws.Close();
+    EXPECT_TRUE(server.WaitForLog("Seite von " + name + " getrennt")) << server.Log();
+  }
+  other.ws.Send(2, "U");
+  ASSERT_TRUE(other.WaitForRow(2, "U")) << other.Screen();
+  EXPECT_EQ(Http(server.Port(), "GET", "/").status, 200);
+}
+
 TEST(ServeBadInput, MalformedRequestsAndFramesGetAnErrorAndTheServerGoesOn) {
   ClassServer server;
   std::string cookie = SignIn(server.Port(), "anna");
