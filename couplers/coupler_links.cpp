@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/modbus_calls.h"
 #include "platform/wait_sources.h"
 
 namespace {
@@ -134,6 +135,7 @@ std::string ReasonOf(int error) {
     case ECONNRESET: case EPIPE: return "Verbindung abgebrochen";
     case EHOSTUNREACH: case ENETUNREACH: return "Netz nicht erreichbar";
     case ENOENT: return "Gerät fehlt";
+    case ELIBACC: return "libmodbus fehlt";
     case EACCES: case EPERM: return "kein Zugriff";
     default:
       if (error >= MODBUS_ENOBASE) return "Ausnahme " + std::to_string(error - MODBUS_ENOBASE);
@@ -141,25 +143,32 @@ std::string ReasonOf(int error) {
   }
 }
 
+// The library is opened with the first device's first connection; without
+// it every device is unreachable ("libmodbus fehlt"). Once a context is
+// made, the library is there.
 modbus_t* NewContext(const IoDevice& d) {
+  const ModbusCalls* mb = ModbusLibrary();
+  if (mb == nullptr) return nullptr;
   modbus_t* ctx;
-  if (d.link == IoLink::Tcp) ctx = modbus_new_tcp_pi(d.host.c_str(), std::to_string(d.port).c_str());
-  else ctx = modbus_new_rtu(d.path.c_str(), d.baud, d.parity, d.dataBits, d.stopBits);
+  if (d.link == IoLink::Tcp) ctx = mb->newTcpPi(d.host.c_str(), std::to_string(d.port).c_str());
+  else ctx = mb->newRtu(d.path.c_str(), d.baud, d.parity, d.dataBits, d.stopBits);
   if (ctx == nullptr) return nullptr;
-  modbus_set_slave(ctx, d.unit);
+  mb->setSlave(ctx, d.unit);
   auto sec = static_cast<uint32_t>(Map.timeoutMicros / 1000000);
   auto usec = static_cast<uint32_t>(Map.timeoutMicros % 1000000);
-  modbus_set_response_timeout(ctx, sec, usec);
-  modbus_set_byte_timeout(ctx, sec, usec);
+  mb->setResponseTimeout(ctx, sec, usec);
+  mb->setByteTimeout(ctx, sec, usec);
   return ctx;
 }
+
+const ModbusCalls& Mb() { return *ModbusLibrary(); }
 
 bool ReadInputs(modbus_t* ctx, const Plan& p, uint32_t* bits) {
   uint32_t v = 0;
   uint8_t buffer[IoCount + 1];
   for (const Run& r : p.reads) {
-    int got = r.table == IoTable::DiscreteInputs ? modbus_read_input_bits(ctx, r.start, r.count, buffer)
-                                                 : modbus_read_bits(ctx, r.start, r.count, buffer);
+    int got = r.table == IoTable::DiscreteInputs ? Mb().readInputBits(ctx, r.start, r.count, buffer)
+                                                 : Mb().readBits(ctx, r.start, r.count, buffer);
     if (got != r.count) {
       if (got >= 0) errno = EMBBADDATA;
       return false;
@@ -178,7 +187,7 @@ bool WriteOutputs(modbus_t* ctx, const Plan& p, uint32_t outputs) {
     if (r.table == IoTable::Coils) {
       uint8_t values[IoCount + 1];
       for (int i = 0; i < r.count; ++i) values[i] = on(r.element[static_cast<size_t>(i)]) ? 1 : 0;
-      done = modbus_write_bits(ctx, r.start, r.count, values);
+      done = Mb().writeBits(ctx, r.start, r.count, values);
     } else {
       // Bit 0 first; the bits of a register that no output uses are 0.
       uint16_t values[IoCount + 1];
@@ -188,7 +197,7 @@ bool WriteOutputs(modbus_t* ctx, const Plan& p, uint32_t outputs) {
           if (on(r.element[static_cast<size_t>(i * 16 + b)])) w = static_cast<uint16_t>(w | (1u << b));
         values[i] = w;
       }
-      done = modbus_write_registers(ctx, r.start, r.count, values);
+      done = Mb().writeRegisters(ctx, r.start, r.count, values);
     }
     if (done != r.count) {
       if (done >= 0) errno = EMBBADDATA;
@@ -200,8 +209,8 @@ bool WriteOutputs(modbus_t* ctx, const Plan& p, uint32_t outputs) {
 
 void Close(modbus_t** ctx) {
   if (*ctx == nullptr) return;
-  modbus_close(*ctx);
-  modbus_free(*ctx);
+  Mb().close(*ctx);
+  Mb().free(*ctx);
   *ctx = nullptr;
 }
 
@@ -245,7 +254,7 @@ void Serve(int device) {
     }
     if (!connected && Clock::now() >= retryAt) {
       ctx = NewContext(d);
-      if (ctx != nullptr && modbus_connect(ctx) == 0) {
+      if (ctx != nullptr && Mb().connect(ctx) == 0) {
         connected = true;
         writeAll = true;
         nextPoll = Clock::now();
@@ -283,7 +292,7 @@ void Serve(int device) {
     if (!connected) {
       Close(&ctx);
       ctx = NewContext(d);
-      connected = ctx != nullptr && modbus_connect(ctx) == 0;
+      connected = ctx != nullptr && Mb().connect(ctx) == 0;
     }
     if (connected) WriteOutputs(ctx, plan, 0);
   }

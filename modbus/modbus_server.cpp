@@ -6,6 +6,7 @@
 
 #include "modbus/modbus_request.h"
 #include "platform/clock.h"
+#include "platform/modbus_calls.h"
 #include "platform/tcp_socket.h"
 #include "platform/wait_sources.h"
 
@@ -40,6 +41,7 @@ bool lookedOnce = false;
 // libmodbus builds and sends the answers: one context, pointed at the
 // connection being answered, and its tables, filled from the image with
 // what each request reads just before it is answered.
+const ModbusCalls* modbus = nullptr;  // set once a server starts
 modbus_t* context = nullptr;
 modbus_mapping_t* tables = nullptr;
 
@@ -123,9 +125,9 @@ bool Answer(Connection& c, const uint8_t* frame, int length, uint32_t* inputs, b
   if (check.verdict == ModbusVerdict::Malformed) return false;
   if (check.verdict == ModbusVerdict::Exception) return SendException(c.fd, frame, check.exception);
   FillRead(check.read);
-  modbus_set_socket(context, c.fd);
-  int sent = modbus_reply(context, frame, length, tables);
-  modbus_set_socket(context, -1);
+  modbus->setSocket(context, c.fd);
+  int sent = modbus->reply(context, frame, length, tables);
+  modbus->setSocket(context, -1);
   if (sent > 0 && check.write.area) {
     *inputs |= ApplyWrite(check.write);
     *wrote = true;
@@ -239,8 +241,14 @@ bool ModbusStart(const ModbusSettings& settings, std::string* error) {
   ModbusStop();
   int fd = PlatTcpListen(settings.host, settings.port, error);
   if (fd < 0) return false;
-  context = modbus_new_tcp(nullptr, 0);
-  tables = modbus_mapping_new(ModbusCoilSpan, ModbusDiscreteSpan, ModbusHoldingSpan, ModbusInputRegisterSpan);
+  modbus = ModbusLibrary();
+  if (modbus == nullptr) {
+    *error = "libmodbus fehlt (libmodbus.so.5)";
+    PlatSocketClose(fd);
+    return false;
+  }
+  context = modbus->newTcp(nullptr, 0);
+  tables = modbus->mappingNew(ModbusCoilSpan, ModbusDiscreteSpan, ModbusHoldingSpan, ModbusInputRegisterSpan);
   if (!context || !tables) {
     *error = "libmodbus ließ sich nicht starten";
     PlatSocketClose(fd);
@@ -273,9 +281,9 @@ void ModbusStop() {
   running = false;
   held = {};
   noted = {0, false};
-  if (context) modbus_free(context);
+  if (context) modbus->free(context);
   context = nullptr;
-  if (tables) modbus_mapping_free(tables);
+  if (tables) modbus->mappingFree(tables);
   tables = nullptr;
 }
 

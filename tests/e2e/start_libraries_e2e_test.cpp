@@ -1,11 +1,10 @@
-// The classroom server's libraries belong to kalvex-serve alone: a kalvex
-// in the editor or on the run screen, with or without a Modbus server or a
-// plant, maps none of them. A kalvex that took them in again would start
-// slower and hold megabytes more than it needs in every terminal.
+// What a start maps: the classroom server's libraries belong to
+// kalvex-serve alone, and libmodbus is opened only by a Modbus server (or
+// an I/O coupler). A kalvex that took them in again would start slower and
+// hold more memory than it needs in every terminal.
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,31 +14,33 @@
 using harness::Terminal;
 
 namespace {
-const char* const ServerLibraries[] = {"libwebsockets.so", "libssl.so", "libcrypto.so", "libvterm.so"};
+const char* const Libraries[] = {"libwebsockets.so", "libssl.so", "libcrypto.so", "libvterm.so", "libmodbus.so",
+                                 "libtinfo.so"};
 
-// The server's libraries the running program has mapped, by name.
-std::vector<std::string> ServerLibrariesMapped(pid_t pid) {
+// Those of the libraries above that the running program has mapped.
+std::vector<std::string> Mapped(pid_t pid) {
   std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
   std::stringstream all;
   all << maps.rdbuf();
   std::vector<std::string> found;
-  for (const char* lib : ServerLibraries)
+  for (const char* lib : Libraries)
     if (all.str().find(lib) != std::string::npos) found.push_back(lib);
   return found;
 }
 }  // namespace
 
-TEST(ServerLibraries, NoKalvexAtTheTerminalMapsThem) {
+TEST(StartLibraries, EachStartMapsOnlyWhatItUses) {
   struct Case {
     const char* what;
     std::vector<std::string> args;
     bool run;  // Alt-A after the editor is up
+    std::vector<std::string> mapped;
   };
   const Case cases[] = {
-      {"editor", {"prog.kvx"}, false},
-      {"run screen", {"prog.kvx"}, true},
-      {"Modbus server on the run screen", {"--modbus", "0", "prog.kvx"}, true},
-      {"plant", {"--plant", "tank", "prog.kvx"}, false},
+      {"editor", {"prog.kvx"}, false, {}},
+      {"run screen", {"prog.kvx"}, true, {}},
+      {"plant", {"--plant", "tank", "prog.kvx"}, false, {}},
+      {"Modbus server on the run screen", {"--modbus", "0", "prog.kvx"}, true, {"libmodbus.so"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -55,6 +56,6 @@ TEST(ServerLibraries, NoKalvexAtTheTerminalMapsThem) {
       t.Alt('a');
       ASSERT_TRUE(t.WaitForText(1, 1, " Ausführungsteil")) << t.Picture();
     }
-    EXPECT_EQ(ServerLibrariesMapped(t.Pid()), std::vector<std::string>{});
+    EXPECT_EQ(Mapped(t.Pid()), c.mapped);
   }
 }
