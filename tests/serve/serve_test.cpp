@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 
 #include <filesystem>
@@ -314,6 +315,60 @@ TEST(ServeSessions, ASessionKilledFromOutsideIsReportedAndStartsAgainAtSignIn) {
   Page again(server.Port(), SignIn(server.Port(), "anna"));
   ASSERT_TRUE(again.WaitForRow(0, "Datei")) << again.Screen();
   EXPECT_NE(SessionPid(server, "anna"), pid);
+}
+
+// The session as the kernel sees it: in the pupil's folder, in a clean
+// environment, within its limits, and holding none of the server's sockets
+// (the listening one, the pages', the other pupils' terminals).
+TEST(ServeSessions, EachSessionRunsInItsFolderWithinItsLimits) {
+  ClassServer server;
+  Page other(server.Port(), SignIn(server.Port(), "andere"));
+  Page page(server.Port(), SignIn(server.Port(), "anna"));
+  ASSERT_TRUE(other.WaitForRow(0, "Datei"));
+  ASSERT_TRUE(page.WaitForRow(0, "Datei"));
+  pid_t pid = SessionPid(server, "anna");
+  ASSERT_GT(pid, 0);
+  const std::string proc = "/proc/" + std::to_string(pid);
+  EXPECT_EQ(fs::read_symlink(proc + "/cwd"), fs::canonical(server.ClassDir() + "/anna"));
+
+  std::ifstream environFile(proc + "/environ", std::ios::binary);
+  std::vector<std::string> env;
+  for (std::string v; std::getline(environFile, v, '\0');) env.push_back(v);
+  for (const char* want : {"TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL=C.UTF-8", "KALVEX_CLASSROOM_PUPIL=anna"}) {
+    SCOPED_TRACE(want);
+    EXPECT_NE(std::find(env.begin(), env.end(), want), env.end());
+  }
+
+  // The soft limit of each line of /proc/PID/limits, by its name.
+  std::ifstream limitsFile(proc + "/limits");
+  std::map<std::string, std::string> limits;
+  for (std::string line; std::getline(limitsFile, line);) {
+    std::smatch m;
+    if (std::regex_search(line, m, std::regex("^(Max [a-z ]+?)  +(\\S+)"))) limits[m[1]] = m[2];
+  }
+  struct Limit {
+    const char* name;
+    std::string soft;  // empty: any bound, only not unlimited
+  };
+  std::vector<Limit> want = {{"Max open files", "64"}, {"Max file size", std::to_string(16 << 20)},
+                             {"Max core file size", "0"}, {"Max processes", ""}};
+#if !defined(__SANITIZE_ADDRESS__)
+  want.push_back({"Max address space", std::to_string(256 << 20)});
+#endif
+  for (const Limit& l : want) {
+    SCOPED_TRACE(l.name);
+    ASSERT_TRUE(limits.count(l.name));
+    EXPECT_NE(limits[l.name], "unlimited");
+    if (!l.soft.empty()) {
+      EXPECT_EQ(limits[l.name], l.soft);
+    }
+  }
+
+  for (const auto& fd : fs::directory_iterator(proc + "/fd")) {
+    std::error_code ec;
+    std::string target = fs::read_symlink(fd.path(), ec).string();
+    EXPECT_EQ(target.rfind("socket:", 0), std::string::npos) << fd.path() << " " << target;
+  }
 }
 
 TEST(ServeSessions, AClosedPageIsHungUpAfterTheKeepTimeAndTheWorkRescued) {
