@@ -27,6 +27,11 @@ struct Reply {
   std::string body;
   std::vector<std::string> headers;  // "name: value"
   bool deferred = false;  // the answer comes later, from a child (ReplyAfterChild)
+  // A body sent while it comes (a child's output): the head goes without a
+  // length, and the end of the body is the end of the connection.
+  bool streaming = false;
+  bool streamDone = false;    // all of it is in body
+  bool streamBroken = false;  // it ended badly after the head went out: the connection is cut
 };
 
 // A query argument ("name" for "?name=..."), decoded; empty when absent.

@@ -361,11 +361,22 @@ struct Waiting {
   ChildReply child;
   ChildOutcome outcome;
   int64_t startedAt = 0;
+  bool held = false;  // a streamed body waits for the client: the pipe is not read
+  Reply streamHead;   // what the route set for a streamed reply
 };
+// A streamed body holds this much for a slow client before the child is
+// left to wait; it is read again below the half.
+constexpr size_t StreamHeld = 1 << 20;
 std::map<lws*, Waiting> waiting;
 
-void EndChild(Waiting& w) {
+// Ends the child; its pipe is read on to its end, so that the loop closes
+// it and the child is collected.
+void EndChild(lws* pipe, Waiting& w) {
   if (w.child.pid > 0) kill(w.child.pid, SIGKILL);
+  if (w.held) {
+    w.held = false;
+    lws_rx_flow_control(pipe, 1);
+  }
 }
 
 // The request's connection closed: nobody waits for the answer any more.
@@ -373,7 +384,7 @@ void ForgetWaiting(lws* http) {
   for (auto& [pipe, w] : waiting)
     if (w.http == http) {
       w.http = nullptr;
-      EndChild(w);
+      EndChild(pipe, w);
     }
 }
 
@@ -392,6 +403,12 @@ void ChildDone(lws* pipe) {
   // done also tidies up after the child, so it is told even when nobody
   // waits for the answer any more.
   HttpExchange* x = w.http ? ExchangeOf(w.http) : nullptr;
+  if (x && x->reply.streaming) {
+    bool good = !w.outcome.timedOut && WIFEXITED(w.outcome.status) && WEXITSTATUS(w.outcome.status) == 0;
+    (good ? x->reply.streamDone : x->reply.streamBroken) = true;
+    lws_callback_on_writable(w.http);
+    return;
+  }
   bool answer = x && x->reply.deferred;
   Reply unused;
   Reply* reply = answer ? &x->reply : &unused;
@@ -409,11 +426,26 @@ int OnChild(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t 
       Waiting& w = it->second;
       char buf[65536];
       for (;;) {
+        HttpExchange* x = w.child.stream && w.http ? ExchangeOf(w.http) : nullptr;
+        if (x && x->reply.body.size() - x->sent >= StreamHeld) {
+          w.held = true;
+          lws_rx_flow_control(wsi, 0);
+          return 0;
+        }
         ssize_t k = read(w.child.out, buf, sizeof buf);
+        if (k > 0 && x) {
+          if (!x->reply.streaming) {
+            x->reply = w.streamHead;
+            x->reply.streaming = true;
+          }
+          x->reply.body.append(buf, static_cast<size_t>(k));
+          lws_callback_on_writable(w.http);
+          continue;
+        }
         if (k > 0) {
           if (w.outcome.output.size() + static_cast<size_t>(k) > w.child.most) {
             w.outcome.tooBig = true;
-            EndChild(w);
+            EndChild(wsi, w);
             return -1;
           }
           w.outcome.output.append(buf, static_cast<size_t>(k));
@@ -445,14 +477,44 @@ void ChildLimits(int64_t now) {
   for (auto& [pipe, w] : waiting) {
     if (w.child.limitMs > 0 && !w.outcome.timedOut && now - w.startedAt >= w.child.limitMs) {
       w.outcome.timedOut = true;
-      EndChild(w);
+      EndChild(pipe, w);
     }
     if (w.http && ClientGone(w.http)) {
       lws_set_timeout(w.http, PENDING_TIMEOUT_KILLED_BY_PARENT, LWS_TO_KILL_ASYNC);
       w.http = nullptr;
-      EndChild(w);
+      EndChild(pipe, w);
     }
   }
+}
+
+// The next piece of a streamed body; the child is read again once the
+// client has taken most of what was held for it.
+int StreamWritable(lws* wsi, HttpExchange* x, unsigned char* start) {
+  Reply& r = x->reply;
+  if (r.streamBroken) return -1;
+  size_t n = std::min(r.body.size() - x->sent, size_t{8192 - 16});
+  if (n > 0) {
+    std::memcpy(start, r.body.data() + x->sent, n);
+    if (lws_write(wsi, start, n, LWS_WRITE_HTTP) != static_cast<int>(n)) return -1;
+    x->sent += n;
+    if (x->sent >= (64 << 10)) {
+      r.body.erase(0, x->sent);
+      x->sent = 0;
+    }
+  }
+  if (r.body.size() - x->sent < StreamHeld / 2)
+    for (auto& [pipe, w] : waiting)
+      if (w.http == wsi && w.held) {
+        w.held = false;
+        lws_rx_flow_control(pipe, 1);
+      }
+  if (r.body.size() > x->sent) {
+    lws_callback_on_writable(wsi);
+    return 0;
+  }
+  // Without a length in the head, the end of the connection ends the body.
+  if (r.streamDone) return -1;
+  return 0;
 }
 
 int HttpWritable(lws* wsi) {
@@ -462,10 +524,11 @@ int HttpWritable(lws* wsi) {
   unsigned char* start = buf.data() + LWS_PRE;
   unsigned char* p = start;
   unsigned char* end = buf.data() + buf.size() - 1;
-  const Reply& r = x->reply;
-  if (r.deferred) return 0;  // the child it waits for has not ended yet
+  Reply& r = x->reply;
+  if (r.deferred && !r.streaming) return 0;  // the child it waits for has not ended yet
   if (!x->headersSent) {
-    if (lws_add_http_common_headers(wsi, static_cast<unsigned>(r.status), r.type.c_str(), r.body.size(), &p, end))
+    lws_filepos_t length = r.streaming ? LWS_ILLEGAL_HTTP_CONTENT_LEN : r.body.size();
+    if (lws_add_http_common_headers(wsi, static_cast<unsigned>(r.status), r.type.c_str(), length, &p, end))
       return 1;
     std::vector<std::string> headers = r.headers;
     headers.push_back("x-content-type-options: nosniff");
@@ -484,10 +547,11 @@ int HttpWritable(lws* wsi) {
     }
     if (lws_finalize_write_http_header(wsi, start, &p, end)) return 1;
     x->headersSent = true;
-    if (r.body.empty()) return lws_http_transaction_completed(wsi) ? -1 : 0;
+    if (r.body.empty() && !r.streaming) return lws_http_transaction_completed(wsi) ? -1 : 0;
     lws_callback_on_writable(wsi);
     return 0;
   }
+  if (r.streaming) return StreamWritable(wsi, x, start);
   size_t n = r.body.size() - x->sent;
   if (n > 8192 - 16) n = 8192 - 16;
   std::memcpy(start, r.body.data() + x->sent, n);
@@ -961,6 +1025,7 @@ bool ReplyAfterChild(const Request& request, Reply* reply, ChildReply child) {
   w.http = request.wsi;
   w.child = std::move(child);
   w.startedAt = NowMs();
+  if (w.child.stream) w.streamHead = *reply;
   reply->deferred = true;
   return true;
 }
@@ -1164,7 +1229,7 @@ int RunServer(const ServeSettings& settings, const std::string& kalvex) {
   while (!waiting.empty()) {
     lws* pipe = waiting.begin()->first;
     waiting.begin()->second.http = nullptr;
-    EndChild(waiting.begin()->second);
+    EndChild(pipe, waiting.begin()->second);
     ChildDone(pipe);
   }
   for (pid_t pid : exited) {

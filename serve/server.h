@@ -53,6 +53,11 @@ struct ChildReply {
   int64_t limitMs = 0;     // 0: none
   std::vector<std::string> notes;
   void (*done)(ChildOutcome& outcome, Reply* reply) = nullptr;
+  // The output is the body, sent as it comes with the type and headers
+  // the route put into the reply; done answers only when the child ends
+  // before it wrote anything. A child that ends badly after that cuts the
+  // connection, so a download is never taken for whole.
+  bool stream = false;
 };
 // Takes the child over and marks the reply as deferred; false (the child
 // ended and its pipe closed) when the loop cannot take it.

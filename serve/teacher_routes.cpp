@@ -364,20 +364,14 @@ void PostMessage(const Request& request, Reply* reply) {
 }
 
 // Every pupil's folder in one .tar.gz, named as the folders are. tar runs
-// as a child with the class folder as its directory; the loop gathers its
-// output as it comes, so every session goes on while it runs, and the
-// answer goes out whole once tar has ended well.
-constexpr size_t CollectMost = size_t{512} << 20;
+// as a child with the class folder as its directory, and its output goes to
+// the teacher as it comes, so every session goes on while it runs and the
+// server holds little of it at a time. A tar that fails before it wrote
+// anything is answered 500; one that fails later cuts the download, so that
+// a broken archive is never taken for a whole one.
 constexpr int64_t CollectLimitMs = 10 * 60 * 1000;
 
-void Collected(ChildOutcome& o, Reply* reply) {
-  if (o.tooBig || o.timedOut || o.status < 0 || !WIFEXITED(o.status) || WEXITSTATUS(o.status) != 0)
-    return ReplyText(reply, 500, "Die Ordner ließen sich nicht einsammeln");
-  reply->type = "application/gzip";
-  reply->headers.push_back("content-disposition: attachment; filename=\"klasse.tar.gz\"");
-  reply->headers.push_back("cache-control: no-store");
-  reply->body = std::move(o.output);
-}
+void Collected(ChildOutcome&, Reply* reply) { ReplyText(reply, 500, "Die Ordner ließen sich nicht einsammeln"); }
 
 void GetCollect(const Request& request, Reply* reply) {
   bool page = TeacherCookieOk(request.teacherCookie);
@@ -418,9 +412,12 @@ void GetCollect(const Request& request, Reply* reply) {
   ChildReply child;
   child.pid = pid;
   child.out = ends[0];
-  child.most = CollectMost;
   child.limitMs = CollectLimitMs;
   child.done = Collected;
+  child.stream = true;
+  reply->type = "application/gzip";
+  reply->headers.push_back("content-disposition: attachment; filename=\"klasse.tar.gz\"");
+  reply->headers.push_back("cache-control: no-store");
   if (!ReplyAfterChild(request, reply, std::move(child))) ReplyText(reply, 500, "Die Ordner ließen sich nicht einsammeln");
 }
 }  // namespace

@@ -481,11 +481,11 @@ int ChildrenRunning(pid_t server, const std::string& part) {
 }
 }  // namespace
 
-// While tar collects the class, the sessions and the API go on: the
-// archive is gathered from the child as it comes, never waited for in the
-// server's loop. A folder with a file of 64 GiB (sparse: nothing on the
-// disk, but tar reads it all) keeps tar busy for minutes; a teacher who
-// gives up waiting ends it.
+// While tar collects the class, the sessions and the API go on, and the
+// archive goes to the teacher as tar writes it: the loop never waits for
+// the child. A folder with a file of 64 GiB (sparse: nothing on the disk,
+// but tar reads it all) keeps tar busy for minutes; a teacher who gives up
+// waiting ends it.
 TEST(TeacherApi, CollectingTheClassHoldsNothingUp) {
   ClassServer server({"--teacher-token", Token});
   WsClient anna(server.Port(), SignIn(server.Port(), "anna"));
@@ -509,12 +509,23 @@ TEST(TeacherApi, CollectingTheClassHoldsNothingUp) {
   while (ChildrenRunning(server.Pid(), "/bin/tar") == 0 && std::chrono::steady_clock::now() < end) usleep(10000);
   ASSERT_EQ(ChildrenRunning(server.Pid(), "/bin/tar"), 1);
 
+  // The head and the archive's first bytes come while tar still runs.
+  std::string got;
+  end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (got.find("\r\n\r\n\x1f\x8b") == std::string::npos && std::chrono::steady_clock::now() < end) {
+    pollfd p = {collect, POLLIN, 0};
+    char buf[4096];
+    ssize_t k = poll(&p, 1, 100) > 0 ? recv(collect, buf, sizeof buf, 0) : 0;
+    if (k > 0) got.append(buf, static_cast<size_t>(k));
+  }
+  EXPECT_EQ(got.rfind("HTTP/1.1 200", 0), 0u) << got.substr(0, 200);
+  EXPECT_NE(got.find("\r\n\r\n\x1f\x8b"), std::string::npos) << got.substr(0, 200);
+  EXPECT_EQ(got.find("content-length"), std::string::npos) << got.substr(0, 200);
+  EXPECT_EQ(ChildrenRunning(server.Pid(), "/bin/tar"), 1);
   // Anna types on and the teacher's API sees it, while tar still runs.
   anna.Send(2, "UE1");
   ASSERT_TRUE(ClassShows(server.Port(), {R"("changed":true,"lines":1)"}, &r)) << r.body;
   EXPECT_EQ(ChildrenRunning(server.Pid(), "/bin/tar"), 1);
-  pollfd p = {collect, POLLIN, 0};
-  EXPECT_EQ(poll(&p, 1, 0), 0) << "an answer before tar ended";
   // The teacher closes the download: tar is ended, and nothing is left.
   close(collect);
   end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
