@@ -60,11 +60,11 @@ void VidWriteCharAttr(uint8_t page, uint8_t ch, uint8_t attr, uint16_t count) {
   // A cursor placed off the page writes nothing (the BIOS would write into
   // memory beyond the page; here nothing outside the page may change).
   if (p.cursorRow >= VidRows || p.cursorCol >= VidColumns) return;
+  // The rows lie one after the other, so the run is one stretch of each.
   int index = p.cursorRow * VidColumns + p.cursorCol;
-  for (int i = 0; i < count && index < VidRows * VidColumns; ++i, ++index) {
-    p.ch[index / VidColumns][index % VidColumns] = ch;
-    p.attr[index / VidColumns][index % VidColumns] = attr;
-  }
+  int n = count < VidRows * VidColumns - index ? count : VidRows * VidColumns - index;
+  std::memset(&p.ch[0][0] + index, ch, static_cast<size_t>(n));
+  std::memset(&p.attr[0][0] + index, attr, static_cast<size_t>(n));
   Touch(page);
 }
 

@@ -187,6 +187,37 @@ TEST_F(ScreenTest, FilledBoxesLeaveWhatTheWalkCellByCellLeaves) {
   }
 }
 
+// Function 09h writes its run as one stretch of the page; it must write
+// what the cell-by-cell walk along display memory writes: from the cursor,
+// row after row, never past the last cell, nothing from off the page.
+TEST_F(ScreenTest, ARunOfCellsIsTheWalkAlongDisplayMemory) {
+  std::mt19937 random(909);
+  for (int round = 0; round < 3000; ++round) {
+    uint8_t page = static_cast<uint8_t>(random() % (VidPageCount + 1));
+    uint8_t row = static_cast<uint8_t>(random() % 27), col = static_cast<uint8_t>(random() % 82);
+    uint16_t count = static_cast<uint16_t>(round % 4 == 0 ? random() % 65536 : random() % 2100);
+    uint8_t ch = static_cast<uint8_t>(random()), attr = static_cast<uint8_t>(random());
+    for (VideoPage& p : VideoPages) {
+      for (auto& r : p.ch)
+        for (uint8_t& c : r) c = static_cast<uint8_t>(random());
+      for (auto& r : p.attr)
+        for (uint8_t& a : r) a = static_cast<uint8_t>(random());
+    }
+    VidSetCursor(page, row, col);
+    VideoPage expected[VidPageCount];
+    std::memcpy(expected, VideoPages, sizeof expected);
+    if (page < VidPageCount && row < VidRows && col < VidColumns)
+      for (int i = row * VidColumns + col, n = 0; n < count && i < VidRows * VidColumns; ++i, ++n) {
+        expected[page].ch[i / VidColumns][i % VidColumns] = ch;
+        expected[page].attr[i / VidColumns][i % VidColumns] = attr;
+      }
+    VidWriteCharAttr(page, ch, attr, count);
+    SCOPED_TRACE("page " + std::to_string(page) + " at " + std::to_string(row) + "," + std::to_string(col) +
+                 " count " + std::to_string(count));
+    ASSERT_EQ(std::memcmp(expected, VideoPages, sizeof expected), 0);
+  }
+}
+
 TEST_F(ScreenTest, ConsoleKeepsAttributesAndScrolls) {
   ScrFillBox(0, 0, 79, 24, 30);
   ScrGoto(79, 25);
