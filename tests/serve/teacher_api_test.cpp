@@ -196,7 +196,8 @@ TEST(TeacherApi, ASaveIsGradedAgainstTheTask) {
   // Every route without the token: 401, and nothing of the class.
   const std::vector<std::pair<std::string, std::string>> routes = {
       {"GET", "/api/class"}, {"GET", "/api/pupil/anna/files"}, {"GET", "/api/pupil/anna/file/ANNA.KVX"},
-      {"GET", "/api/grades.csv"}, {"GET", "/api/class.tar.gz"}, {"POST", "/api/grade"}};
+      {"GET", "/api/grades.csv"}, {"GET", "/api/class.tar.gz"}, {"POST", "/api/grade"},
+      {"GET", "/api/task"},       {"PUT", "/api/task/lampe.scn"}};
   for (const auto& [method, path] : routes) {
     SCOPED_TRACE(path);
     for (const std::vector<std::string>& headers :
@@ -536,4 +537,28 @@ TEST(TeacherApi, CollectingTheClassHoldsNothingUp) {
   HttpReply tarball = Http(server.Port(), "GET", "/api/class.tar.gz", "", {"Authorization: Bearer " + Token});
   EXPECT_EQ(tarball.status, 200);
   EXPECT_EQ(tarball.body.rfind("\x1f\x8b", 0), 0u);
+}
+
+// A save is graded even when it leaves everything else as it was: F2 on
+// the unchanged program, and a change saved within the state's gap, each
+// get a grading of their own.
+TEST(TeacherApi, EverySaveIsGradedAlsoOneThatChangesNothing) {
+  char tmpl[] = "/tmp/kx-task-XXXXXX";
+  std::string task = mkdtemp(tmpl);
+  std::ofstream(task + "/lampe.scn") << "set E1=1\nwait 1 scan\nexpect A2=1\n";
+  ClassServer server({"--teacher-token", Token, "--task", task});
+  auto anna = AnnaSaves(server);
+  HttpReply r;
+  ASSERT_TRUE(ClassShows(server.Port(), {R"("passed":true,"comment":"","save":1})"}, &r)) << r.body;
+  anna->Send(2, "\x1bOQ");
+  ASSERT_TRUE(ClassShows(server.Port(), {R"("running":false,"file":"ANNA.KVX","points":1,"maximum":1,"passed":true,"comment":"","save":2})"}, &r))
+      << r.body << server.Log();
+  // A line more (after PE, so it still passes) and F2 at once.
+  anna->Send(2, "\rUE2\x1bOQ");
+  ASSERT_TRUE(ClassShows(server.Port(), {R"("changed":false,"lines":4)", R"("passed":true,"comment":"","save":3})"}, &r))
+      << r.body << server.Log();
+  std::string log = server.Log();
+  for (const char* k : {"1", "2", "3"})
+    EXPECT_NE(log.find(std::string("Bewertung von anna (Speichern ") + k + "): 1/1"), std::string::npos) << log;
+  std::filesystem::remove_all(task);
 }
