@@ -160,8 +160,10 @@ void BM_SettledRunPlantAtRestCpu(benchmark::State& state) {
 }
 BENCHMARK(BM_SettledRunPlantAtRestCpu)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
-// The same program with the parallel port switched on in the File menu;
-// without a port there its lines read off, so nothing moves.
+// The same program with the parallel port switched on in the File menu.
+// Without a port there the port is simulated and the run sleeps as without
+// it; a port that is there is read every millisecond, which costs what the
+// 1 kHz anchor's wake-ups cost.
 void BM_SettledRunPortOnCpu(benchmark::State& state) {
   harness::Terminal t;
   t.WriteFile("prog.kvx", TenLines);

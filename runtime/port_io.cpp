@@ -21,7 +21,7 @@ uint8_t DecodeStatus(uint8_t status) {
                               (1 - bit(3)) << 4);
 }
 
-void PortBeginRun() { ParBeginRun(); }
+bool PortBeginRun() { return ParBeginRun(); }
 void PortEndRun() { ParEndRun(); }
 
 void PortWriteOutputs(uint8_t b) { ParWriteData(b); }
@@ -43,6 +43,10 @@ namespace {
 struct PortRunState {
   // The input code the last exchange read.
   uint8_t lastRead = 0;
+  // The run holds a port there. Without one (none there, or one that
+  // could not be claimed) the port is simulated for the whole run and its
+  // lines read off at every exchange.
+  bool held = false;
 };
 PortRunState portRun;
 }  // namespace
@@ -67,7 +71,7 @@ uint32_t Inputs() { return PortOn == 1 ? PortInputs : 0; }
 void Begin() {
   portRun = {};
   if (!PortWithRun) return;
-  PortBeginRun();
+  portRun.held = PortBeginRun();
   PortWriteOutputs(0);
 }
 
@@ -89,8 +93,9 @@ int Together(int, int count) { return PortOn == 1 ? 0 : count; }
 
 // The port's lines change without telling anyone: a settled run reads
 // them every millisecond, as a scan would, and scans when they moved. The
-// outputs stand as the last exchange wrote them.
-SettledMotion Motion() { return PortOn == 1 ? SettledMotion::Looks : SettledMotion::Still; }
+// outputs stand as the last exchange wrote them. A simulated port's lines
+// never move: the run sleeps as without the port.
+SettledMotion Motion() { return PortOn == 1 && portRun.held ? SettledMotion::Looks : SettledMotion::Still; }
 bool Moved() { return PortOn == 1 && PortReadInputs() != portRun.lastRead; }
 }  // namespace
 

@@ -6,7 +6,8 @@
 // A run holds the port from its start to its end, so that printing can use
 // it between runs: PortBeginRun before the first PortWriteOutputs(0) of a
 // run, PortEndRun after the PortWriteOutputs(0) at Esc.
-void PortBeginRun();
+// PortBeginRun answers false when the port is simulated for this run.
+bool PortBeginRun();
 void PortEndRun();
 // The run holds the port (RuntimeBegin's holdPort): its start and end
 // claim and release it.

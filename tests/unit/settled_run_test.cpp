@@ -324,6 +324,36 @@ std::string SetupName(const ::testing::TestParamInfo<RunSetup>& p) {
 }
 INSTANTIATE_TEST_SUITE_P(Table, SettledConnected, ::testing::ValuesIn(Connected), SetupName);
 
+// With the port on, a settled run looks at the port every millisecond, but
+// only where there is a port: a simulated one reads off all run long.
+TEST(SettledRun, OnlyAPortThatIsThereIsLookedAt) {
+  struct Case {
+    bool fake;  // the tests' register pair, which holds as a port does
+    bool looks;
+  };
+  for (Case c : {Case{true, true}, Case{false, false}}) {
+    kxtest::FreshState();
+    ParSetDevicePath("/nonexistent-directory/parport0");
+    ParUseFake(c.fake);
+    PortOn = 1;
+    Store({"U E 1", "= A 1", "PE"});
+    RuntimeClockStart(0);
+    RuntimeBegin(true);
+    RuntimeNoteSettling(true);
+    for (int scan = 0; scan < 3; ++scan) {
+      do RuntimeRun(MaxLines);
+      while (!RuntimeScanEnded());
+    }
+    EXPECT_TRUE(RuntimeScanSettled()) << c.fake;
+    EXPECT_EQ(RuntimeSettledLooks(), c.looks) << c.fake;
+    RuntimeNoteSettling(false);
+    RuntimeEnd();
+    PortOn = 0;
+    ParUseFake(false);
+    ParSetDevicePath("/dev/parport0");
+  }
+}
+
 // A program that changes something in every scan never settles: it still
 // runs a scan every millisecond.
 TEST(SettledRun, AProgramThatCountsEveryScanNeverSettles) {
