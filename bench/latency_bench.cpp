@@ -139,6 +139,43 @@ BENCHMARK(BM_StartToFirstFrameKalvex)->UseManualTime()->Iterations(21)->Unit(ben
 void BM_StartToFirstFrameAnchor(benchmark::State& state) { StartToFrame(state, "kx_anchor_frame", "READY", {}); }
 BENCHMARK(BM_StartToFirstFrameAnchor)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
 
+// Both in turn, so that a machine whose load changes during the run
+// weighs on both alike: each iteration starts kalvex, then the anchor.
+// The counters are the medians of each and of the ratio within a round.
+void BM_StartToFirstFrameInterleaved(benchmark::State& state) {
+  std::vector<double> kalvex, anchor, ratio, kalvexRss, anchorRss;
+  auto once = [&](const char* program, const char* text, const std::vector<std::string>& args, double* ms,
+                  double* rss) {
+    harness::Terminal t;
+    t.WriteFile("prog.kvx", TenLines);
+    auto t0 = Clock::now();
+    t.Start(program, {.args = args});
+    if (!t.WaitForTextAnywhere(text)) return false;
+    *ms = std::chrono::duration<double>(Clock::now() - t0).count() * 1000;
+    *rss = static_cast<double>(RssKb(t.Pid()));
+    return true;
+  };
+  for (auto _ : state) {
+    double k, a, kr, ar;
+    if (!once("kalvex", "PROG.KVX", {"prog.kvx"}, &k, &kr) || !once("kx_anchor_frame", "READY", {}, &a, &ar)) {
+      state.SkipWithError("no first frame");
+      return;
+    }
+    kalvex.push_back(k);
+    anchor.push_back(a);
+    ratio.push_back(k / a);
+    kalvexRss.push_back(kr);
+    anchorRss.push_back(ar);
+    state.SetIterationTime((k + a) / 1000);
+  }
+  state.counters["kalvex_p50_ms"] = Median(kalvex);
+  state.counters["anchor_p50_ms"] = Median(anchor);
+  state.counters["ratio_p50"] = Median(ratio);
+  state.counters["kalvex_rss_kb"] = Median(kalvexRss);
+  state.counters["anchor_rss_kb"] = Median(anchorRss);
+}
+BENCHMARK(BM_StartToFirstFrameInterleaved)->UseManualTime()->Iterations(41)->Unit(benchmark::kMillisecond);
+
 void BM_SettledRunTenLinesCpu(benchmark::State& state) {
   harness::Terminal t;
   if (!StartRunScreen(state, t)) return;
