@@ -44,6 +44,7 @@ constexpr int PageSendBuffer = 64 << 10;
 constexpr size_t KeyBacklogMax = 64 << 10;
 constexpr size_t ControlMax = 512;
 constexpr size_t BodyMax = (1 << 20) + 4096;
+constexpr size_t BodyRead = size_t{64} << 20;
 constexpr int64_t SweepMs = 250;
 constexpr size_t StateLineMax = 4096;
 constexpr int64_t HangUpGraceMs = 5000;
@@ -691,8 +692,13 @@ int OnPage(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t l
       HttpExchange* x = ExchangeOf(wsi);
       if (!x) return -1;
       x->received += len;
-      // Far too much is not read to its end.
-      if (x->received > 4 * BodyMax) return -1;
+      // A body too large for any route is read to its end and dropped, so
+      // that the route can answer with its message; beyond BodyRead the
+      // connection is closed without one.
+      if (x->received > BodyRead) {
+        Log(x->request.peer + " " + x->request.method + " " + x->request.path + ": mehr als 64 MiB, abgebrochen");
+        return -1;
+      }
       if (x->received > BodyMax) {
         x->request.bodyTooLarge = true;
         x->request.body.clear();

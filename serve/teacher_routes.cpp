@@ -232,9 +232,11 @@ void PutTask(const Request& request, Reply* reply) {
     return ReplyText(reply, 400,
                      "Der Name des Szenarios fehlt oder taugt nicht: PUT /api/task/NAME.scn, NAME aus 1 bis 20 "
                      "Buchstaben, Ziffern, - und _");
-  if (request.body.empty()) return ReplyText(reply, 400, name + ": leer: keine Szenariodatei");
+  // Too large first: the body of one too large for the server is dropped
+  // and would look empty.
   if (request.bodyTooLarge || request.body.size() > TaskScenarioMost)
     return ReplyText(reply, 413, name + ": zu groß (mehr als 256 KiB): keine Szenariodatei");
+  if (request.body.empty()) return ReplyText(reply, 400, name + ": leer: keine Szenariodatei");
   std::string check = TempFolder("kalvex-pruefung-");
   if (check.empty() || !WriteWhole(check + "/" + name, request.body, O_CREAT | O_EXCL) ||
       !WriteWhole(check + "/P.KVX", "PE\r\n", O_CREAT | O_EXCL)) {

@@ -419,6 +419,7 @@ TEST(ServeFiles, UploadKeepsToTheRulesAndDownloadGivesTheBytes) {
       {"/upload?name=MEIN.TXT", program, 400},
       {"/upload?name=.KVX", program, 400},
       {"/upload?name=GROSS.KVX", std::string((1 << 20) + 1, 'x'), 413},
+      {"/upload?name=GROSS.KVX", std::string(6 << 20, 'x'), 413},  // answered, not cut off
       {"/upload", program, 400},
   };
   for (const Case& c : cases) {

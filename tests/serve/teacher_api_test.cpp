@@ -303,6 +303,7 @@ TEST(TeacherApi, TheTaskTakesAnUploadedScenario) {
       {"no scenario's name", "/api/task/lampe.txt", {bearer}, good, 400, "NAME.scn"},
       {"a name with dots", "/api/task/a.b.scn", {bearer}, good, 400, "NAME.scn"},
       {"too big", "/api/task/lampe.scn", {bearer}, good + std::string(256 << 10, '#'), 413, "256 KiB"},
+      {"far too big to be read", "/api/task/lampe.scn", {bearer}, good + std::string(5 << 20, '#'), 413, "256 KiB"},
       {"empty", "/api/task/lampe.scn", {bearer}, "", 400, "leer"},
       {"an unknown step", "/api/task/lampe.scn", {bearer}, "set E1=1\nwarte 1 scan\n", 422,
        "lampe.scn:2: unbekannter Schritt 'warte'"},
