@@ -22,16 +22,26 @@
     fontFamily: '"Kalvex Mono", "DejaVu Sans Mono", monospace', fontSize: 16,
     cursorBlink: true, drawBoldTextInBrightColors: true, macOptionIsMeta: true,
   });
-  const fit = new FitAddon.FitAddon();
-  term.loadAddon(fit);
 
-  // The screen stays 80 x 25, as the program draws it; the font grows or
-  // shrinks so that it fills the room the window gives.
+  // The screen stays 80 x 25, as the program draws it; the font takes the
+  // largest size at which all of it fits the room the window gives: the
+  // width of the terminal's column, and the height from its top to the
+  // window's bottom edge (on a window taller than wide the files panel
+  // sits below, and the column grows with the terminal instead of bounding
+  // it). The terminal lays itself out anew as soon as the size is set, so
+  // its screen's box can be read at once.
   function scale() {
-    for (let size = 28; size >= 8; size--) {
+    const box = document.getElementById("screen");
+    const css = window.getComputedStyle(box);
+    const padX = parseFloat(css.paddingLeft) + parseFloat(css.paddingRight);
+    const padY = parseFloat(css.paddingTop) + parseFloat(css.paddingBottom);
+    const width = box.clientWidth - padX;
+    const height = document.documentElement.clientHeight - (box.getBoundingClientRect().top + window.scrollY) - padY;
+    const shown = term.element.querySelector(".xterm-screen");
+    for (let size = 32; size >= 6; size--) {
       term.options.fontSize = size;
-      const d = fit.proposeDimensions();
-      if (d && d.cols >= 80 && d.rows >= 25) return;
+      const r = shown.getBoundingClientRect();
+      if (r.width <= width && r.height <= height) return;
     }
   }
 
@@ -63,6 +73,7 @@
         const box = document.getElementById("teachermsg");
         box.textContent = m.message;
         box.hidden = m.message === "";
+        scale();
       }
       if (m.ended) {
         // The way back in is a new sign-in, which starts a new session.

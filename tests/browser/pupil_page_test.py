@@ -6,7 +6,9 @@ the session over, upload and download, refused sign-ins, Ctrl-C, a session
 killed from outside.
 
 Usage: pupil_page_test.py KALVEX. Exits 77 (skipped) without chromium,
-chromium-driver or python3-selenium."""
+chromium-driver or python3-selenium. With KX_SCREENSHOT=FILE the lesson
+saves the run screen with input 1 on as FILE: the README's picture is made
+so, with PupilPage.test_a_lesson and FILE docs/classroom-pupil-page.png."""
 import os
 import re
 import shutil
@@ -122,6 +124,77 @@ def wait_for(d, what, condition):
         WebDriverWait(d, WAIT, poll_frequency=0.02).until(lambda _: condition())
     except Exception:
         raise AssertionError("never: %s\n%s" % (what, "\n".join(rows(d))))
+
+
+# Windows of a school's PCs and a tablet held either way: (width, height,
+# a touch device's viewport).
+WINDOWS = [(1366, 768, False), (1024, 768, False), (800, 1280, True)]
+
+# What keeps a pupil from seeing the whole page or the whole 80 x 25 screen
+# of the terminal under arguments[0]: the page wider than the window,
+# anything reaching past its right edge (cut off, or a scroll bar), a row
+# not 80 columns or outside the window, the screen cut by a box that clips
+# or covered by something else, and the terminal's own black background
+# showing beside the screen. arguments[1]: scroll the terminal into view
+# first (on a page longer than the window).
+LAYOUT_FAULTS = r"""
+const de = document.documentElement, W = de.clientWidth, H = de.clientHeight;
+const name = (e) => e ? e.tagName.toLowerCase() + (e.id ? '#' + e.id : '') +
+  (typeof e.className === 'string' && e.className ? '.' + e.className.trim().split(/\s+/).join('.') : '') : 'nothing';
+const at = (r) => '[' + [r.left, r.top, r.right, r.bottom].map(Math.round).join(',') + ']';
+const outside = (r, b) => r.left < b.left - 0.5 || r.top < b.top - 0.5 || r.right > b.right + 0.5 || r.bottom > b.bottom + 0.5;
+const win = {left: 0, top: 0, right: W, bottom: H};
+const faults = [];
+if (de.scrollWidth > W) faults.push('the page is ' + de.scrollWidth + ' px wide in a window of ' + W);
+for (const e of document.body.querySelectorAll('*')) {
+  const r = e.getBoundingClientRect();
+  if (r.width > 0 && r.height > 0 && r.right > W + 0.5 && getComputedStyle(e).visibility !== 'hidden')
+    faults.push(name(e) + ' reaches past the window: ' + at(r) + ' in ' + W + ' px');
+}
+const term = document.querySelector(arguments[0] + ' .xterm');
+if (!term) return faults.concat(['no terminal under ' + arguments[0]]);
+if (arguments[1]) term.scrollIntoView({block: 'nearest', inline: 'nearest'});
+const s = term.querySelector('.xterm-screen').getBoundingClientRect();
+const rows = [...term.querySelectorAll('.xterm-rows > div')];
+if (rows.length !== 25) faults.push(rows.length + ' rows instead of 25');
+const range = document.createRange();
+rows.forEach((row, i) => {
+  if (row.textContent.length !== 80) faults.push('row ' + (i + 1) + ' has ' + row.textContent.length + ' columns');
+  range.selectNodeContents(row);
+  const r = range.getBoundingClientRect();
+  if (outside(r, win)) faults.push('row ' + (i + 1) + ' at ' + at(r) + ' outside the window ' + W + 'x' + H);
+});
+for (let a = term.parentElement; a && a !== document.body; a = a.parentElement) {
+  const cs = getComputedStyle(a);
+  if ((cs.overflowX !== 'visible' || cs.overflowY !== 'visible') && outside(s, a.getBoundingClientRect()))
+    faults.push('the screen ' + at(s) + ' is cut by ' + name(a) + ' ' + at(a.getBoundingClientRect()));
+}
+const cw = s.width / 80, ch = s.height / 25;
+for (const [x, y] of [[s.left + cw / 2, s.top + ch / 2], [s.right - cw / 2, s.bottom - ch / 2]]) {
+  const e = document.elementFromPoint(x, y);
+  if (!e || !term.contains(e)) faults.push('the cell at ' + Math.round(x) + ',' + Math.round(y) + ' is covered by ' + name(e));
+}
+const v = term.querySelector('.xterm-viewport').getBoundingClientRect();
+if (v.width > s.width + 1 || v.height > s.height + 1)
+  faults.push('the terminal\'s background ' + at(v) + ' shows beside its screen ' + at(s));
+return faults;
+"""
+
+
+# The page laid out for a window of width x height: the terminal under
+# SELECTOR shown whole and nothing wider than the window. The page scales
+# its font after the change of size, so the check is awaited.
+def assert_fits(d, selector, width, height, touch=False, scroll=False):
+    d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                      {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": touch})
+    faults = []
+    def fits(_):
+        faults[:] = d.execute_script(LAYOUT_FAULTS, selector, scroll)
+        return not faults
+    try:
+        WebDriverWait(d, WAIT, poll_frequency=0.05).until(fits)
+    except Exception:
+        raise AssertionError("%dx%d: %s" % (width, height, "\n".join(faults)))
 
 
 def sign_in(d, url, name, code="ABC123"):
@@ -327,6 +400,17 @@ class PupilPage(unittest.TestCase):
                 keys(d, Keys.ESCAPE, Keys.ESCAPE)
         self.assertTrue(d.current_url.endswith("/pupil"))
 
+    def test_the_page_fits_every_window(self):
+        d = self.d
+        sign_in(d, self.server.url, "emma")
+        wait_row(d, 0, "Datei")
+        for width, height, touch in WINDOWS:
+            with self.subTest(window="%dx%d" % (width, height)):
+                assert_fits(d, "#screen", width, height, touch)
+        # Still the same screen, and still taking keys.
+        keys(d, "ue3")
+        wait_row(d, 2, "ue3")
+
     def _alert(self, d):
         try:
             d.switch_to.alert
@@ -347,7 +431,7 @@ class PupilPage(unittest.TestCase):
                          and message in d.find_element(By.CLASS_NAME, "message").text)
                 self.assertFalse(d.current_url.endswith("/pupil"))
         # Only the other tests' pupils have folders.
-        self.assertEqual(sorted(n for n in os.listdir(self.server.dir) if n not in ("anna", "cem", "dora")), [])
+        self.assertEqual(sorted(n for n in os.listdir(self.server.dir) if n not in ("anna", "cem", "dora", "emma")), [])
         d.get(url + "/pupil")
         self.assertTrue(d.current_url.rstrip("/") == url, d.current_url)
 
