@@ -89,22 +89,60 @@
   // A click on a card shows that pupil's screen, live; the terminal takes
   // no input and the server drops whatever would come from it.
   const mirror = document.getElementById('mirror');
+  // The sixteen PC colours of the pupil's page, so that the mirror looks
+  // like the pupil's screen.
+  const PcColours = {
+    background: '#000000', foreground: '#aaaaaa', cursor: '#aaaaaa',
+    black: '#000000', red: '#aa0000', green: '#00aa00', yellow: '#aa5500',
+    blue: '#0000aa', magenta: '#aa00aa', cyan: '#00aaaa', white: '#aaaaaa',
+    brightBlack: '#555555', brightRed: '#ff5555', brightGreen: '#55ff55', brightYellow: '#ffff55',
+    brightBlue: '#5555ff', brightMagenta: '#ff55ff', brightCyan: '#55ffff', brightWhite: '#ffffff',
+  };
   let term = null, watching = null;
+  // The mirror's font, the one of the pupil's page, measured by the
+  // terminal when it opens: it must have arrived by then.
+  const fontReady = document.fonts && document.fonts.load
+    ? document.fonts.load('16px "Kalvex Mono"').catch(() => {}) : Promise.resolve();
   function watch(name) {
+    fontReady.then(() => show(name));
+  }
+  function show(name) {
     if (watching) watching.close();
     if (!term) {
-      term = new Terminal({ cols: 80, rows: 25, scrollback: 0, disableStdin: true,
-        fontFamily: '"DejaVu Sans Mono", monospace', fontSize: 14 });
+      term = new Terminal({ cols: 80, rows: 25, scrollback: 0, disableStdin: true, theme: PcColours,
+        drawBoldTextInBrightColors: true,
+        fontFamily: '"Kalvex Mono", "DejaVu Sans Mono", monospace', fontSize: 14 });
       term.open(document.getElementById('mirrorscreen'));
+      window.addEventListener('resize', scale);
     }
     term.reset();
     document.getElementById('mirrorname').textContent = name;
     mirror.hidden = false;
+    scale();
+    mirror.scrollIntoView({ block: 'nearest' });
     const ws = new WebSocket((location.protocol === 'https:' ? 'wss://' : 'ws://') + location.host + '/teacher-mirror');
     ws.binaryType = 'arraybuffer';
     ws.onopen = () => ws.send(JSON.stringify({ watch: name }));
     ws.onmessage = (m) => { if (typeof m.data !== 'string') term.write(new Uint8Array(m.data)); };
     watching = ws;
+  }
+  // The pupil's whole 80 x 25 screen at the largest font that fits the
+  // window's width and, below the mirror's heading, its height, so that
+  // the teacher sees all of it at once. The terminal lays itself out anew
+  // as soon as the size is set, so its screen's box can be read at once.
+  function scale() {
+    if (!term || mirror.hidden) return;
+    const box = document.getElementById('mirrorscreen');
+    const heading = mirror.querySelector('h2');
+    const width = box.clientWidth;
+    const height = document.documentElement.clientHeight - heading.offsetHeight -
+      parseFloat(getComputedStyle(heading).marginBottom) - 8;
+    const shown = term.element.querySelector('.xterm-screen');
+    for (let size = 32; size >= 6; size--) {
+      term.options.fontSize = size;
+      const r = shown.getBoundingClientRect();
+      if (r.width <= width && r.height <= height) return;
+    }
   }
   grid.addEventListener('click', (e) => {
     const c = e.target.closest('.card');

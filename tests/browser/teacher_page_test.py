@@ -155,12 +155,37 @@ class TeacherPage(unittest.TestCase):
         pp.wait_row(ben, 2, "ue2x")
         self.assertNotIn("Bitte", "\n".join(pp.rows(ben)))
         self.assertFalse(anna.find_element(By.ID, "teachermsg").is_displayed())
+        # The message takes a row of its own: the terminal stays whole.
+        pp.assert_fits(ben, "#screen", 1024, 768)
 
         # Ben closes his page: his card says offline, anna's goes on.
         ben.get("about:blank")
         pp.wait_for(t, "ben offline", lambda: "offline" in card_text(t, "ben"))
 
+    def test_the_page_fits_every_window(self):
+        server = TeacherServer()
+        self.addCleanup(server.stop)
+        # Enough pupils for the cards to fill more than a row; signing in
+        # starts each one's session, a page of their own is not needed.
+        for i in range(9):
+            urllib.request.urlopen(server.url + "/login", data=b"name=pupil%d&code=ABC123" % i).close()
+        t = pp.browser()
+        self.addCleanup(t.quit)
+        t.get(server.url + "/teacher?token=" + TOKEN)
+        pp.wait_for(t, "nine cards", lambda: len(t.find_elements(By.CSS_SELECTOR, ".card")) == 9)
+        click_card(t, "pupil4")
+        pp.wait_for(t, "the mirror", lambda: "Datei" in t.execute_script(
+            "const r = document.querySelector('#mirrorscreen .xterm-rows > div'); return r ? r.textContent : ''"))
+        for width, height, touch in pp.WINDOWS:
+            with self.subTest(window="%dx%d" % (width, height)):
+                pp.assert_fits(t, "#mirrorscreen", width, height, touch, scroll=True)
+                # The cards wrap: side by side where there is room, never past the edge.
+                tops = t.execute_script("return [...document.querySelectorAll('.card')].map(c => c.getBoundingClientRect().top)")
+                self.assertGreater(len(set(tops)), 1)
+                self.assertLess(len(set(tops)), 9)
+
     def test_sorting_and_a_task_from_the_page(self):
+
         # A server of its own: the upload changes its task.
         server = TeacherServer()
         self.addCleanup(server.stop)
