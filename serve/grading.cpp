@@ -1,4 +1,6 @@
 #include "serve/grading.h"
+#include "serve/child_process.h"
+#include "serve/serve_options.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -91,38 +93,21 @@ bool GradeFromCsv(const std::string& csv, GradeResult* r) {
 
 bool GradeStart(const std::string& program, const std::string& task, const std::string& path, GradeJob* job,
                 int64_t now) {
-  int ends[2];
-  if (pipe2(ends, O_CLOEXEC) != 0) return false;
   const char* argv[] = {program.c_str(), "--grade", "--format", "csv", task.c_str(), path.c_str(), nullptr};
   const char* env[] = {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", nullptr};
-  pid_t pid = fork();
-  if (pid < 0) {
-    close(ends[0]);
-    close(ends[1]);
-    return false;
-  }
-  if (pid == 0) {
-    for (int s : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGCHLD}) signal(s, SIG_DFL);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(ends[1], 1);
-    dup2(null, 2);
-    close_range(3, ~0U, 0);
-    // The time limit is the server's; this only keeps a runaway child from
-    // outliving it.
-    struct rlimit cpu = {60, 60};
-    setrlimit(RLIMIT_CPU, &cpu);
-    execve(argv[0], const_cast<char* const*>(argv), const_cast<char* const*>(env));
-    _exit(127);
-  }
-  close(ends[1]);
-  fcntl(ends[0], F_SETFL, fcntl(ends[0], F_GETFL) | O_NONBLOCK);
+  ChildStart how;
+  how.argv = argv;
+  how.env = env;
+  // The time limit is the server's; this only keeps a runaway child from
+  // outliving it, never cutting a grading short of the longest limit.
+  how.cpuSeconds = GradeLimitMost + 10;
+  int out;
+  pid_t pid = StartChild(how, &out);
+  if (pid < 0) return false;
+  fcntl(out, F_SETFL, fcntl(out, F_GETFL) | O_NONBLOCK);
   *job = GradeJob{};
   job->pid = pid;
-  job->out = ends[0];
+  job->out = out;
   job->startedAt = now;
   return true;
 }

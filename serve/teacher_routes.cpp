@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "serve/child_process.h"
 #include "serve/http.h"
 #include "serve/names.h"
 #include "serve/pupils.h"
@@ -244,41 +245,25 @@ void PutTask(const Request& request, Reply* reply) {
     if (!check.empty()) std::filesystem::remove_all(check, ec);
     return ReplyText(reply, 500, "Kein Platz für die Prüfung des Szenarios");
   }
-  int ends[2];
-  if (pipe2(ends, O_CLOEXEC) != 0) {
-    std::error_code ec;
-    std::filesystem::remove_all(check, ec);
-    return ReplyText(reply, 500, "Kein Platz für die Prüfung des Szenarios");
-  }
   // In the folder of the check, so that the messages name the scenario as
   // the teacher does.
   const char* argv[] = {Server.program.c_str(), "--test", "P.KVX", "--", name.c_str(), nullptr};
   const char* env[] = {"LANG=C.UTF-8", "LC_ALL=C.UTF-8", nullptr};
-  pid_t pid = fork();
-  if (pid == 0) {
-    for (int sig : {SIGPIPE, SIGINT, SIGTERM, SIGHUP, SIGCHLD}) signal(sig, SIG_DFL);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(ends[1], 1);
-    dup2(ends[1], 2);
-    close_range(3, ~0U, 0);
-    if (chdir(check.c_str()) != 0) _exit(126);
-    execve(argv[0], const_cast<char* const*>(argv), const_cast<char* const*>(env));
-    _exit(127);
-  }
-  close(ends[1]);
+  ChildStart how;
+  how.argv = argv;
+  how.env = env;
+  how.folder = check.c_str();
+  how.errorsToo = true;
+  int out;
+  pid_t pid = StartChild(how, &out);
   if (pid < 0) {
-    close(ends[0]);
     std::error_code ec;
     std::filesystem::remove_all(check, ec);
     return ReplyText(reply, 500, "Kein Platz für die Prüfung des Szenarios");
   }
   ChildReply child;
   child.pid = pid;
-  child.out = ends[0];
+  child.out = out;
   child.limitMs = int64_t{Server.settings.gradeLimitSeconds} * 1000;
   child.notes = {check, name};
   child.done = TaskChecked;
@@ -393,27 +378,17 @@ void GetCollect(const Request& request, Reply* reply) {
   for (const std::string& n : names) argv.push_back(n.c_str());
   argv.push_back(nullptr);
   const char* env[] = {"LC_ALL=C.UTF-8", nullptr};
-  int ends[2];
-  if (names.empty() || pipe2(ends, O_CLOEXEC) != 0) return ReplyText(reply, names.empty() ? 404 : 500, "Nichts einzusammeln");
-  pid_t pid = fork();
-  if (pid == 0) {
-    int null = open("/dev/null", O_RDWR);
-    dup2(null, 0);
-    dup2(ends[1], 1);
-    dup2(null, 2);
-    close_range(3, ~0U, 0);
-    if (chdir(Server.classDir.c_str()) != 0) _exit(126);
-    execve(argv[0], const_cast<char* const*>(argv.data()), const_cast<char* const*>(env));
-    _exit(127);
-  }
-  close(ends[1]);
-  if (pid < 0) {
-    close(ends[0]);
-    return ReplyText(reply, 500, "Die Ordner ließen sich nicht einsammeln");
-  }
+  if (names.empty()) return ReplyText(reply, 404, "Nichts einzusammeln");
+  ChildStart how;
+  how.argv = argv.data();
+  how.env = env;
+  how.folder = Server.classDir.c_str();
+  int out;
+  pid_t pid = StartChild(how, &out);
+  if (pid < 0) return ReplyText(reply, 500, "Die Ordner ließen sich nicht einsammeln");
   ChildReply child;
   child.pid = pid;
-  child.out = ends[0];
+  child.out = out;
   child.limitMs = CollectLimitMs;
   child.done = Collected;
   child.stream = true;
