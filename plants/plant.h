@@ -19,6 +19,19 @@ struct PlantSpot {
 
 inline constexpr int PlantFaultTexts = 4;
 
+// A plant's rest check: at rest when one more tick would leave the machine
+// as it is. Every tick is the same function of the state and the outputs,
+// so the machine then stays as it is however many ticks pass. The tick
+// runs on the state and is taken back.
+template <typename State>
+bool TickChangesNothing(State& machine, void (*advance)(uint32_t)) {
+  State was = machine;
+  advance(1);
+  bool still = machine == was;
+  machine = was;
+  return still;
+}
+
 struct PlantKind {
   // Shown in the frame; --plant takes it in any case.
   Text name;

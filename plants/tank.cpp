@@ -44,17 +44,7 @@ void Advance(uint32_t ticks) {
   for (uint32_t i = 0; i < ticks; ++i) Tick();
 }
 
-// At rest when one more tick would leave the machine as it is: every tick
-// is the same function of the state and the outputs, so the machine then
-// stays as it is however many ticks pass. The tick runs on the state and
-// is taken back.
-bool AtRest() {
-  MachineState was = machine;
-  Advance(1);
-  bool still = machine == was;
-  machine = was;
-  return still;
-}
+bool AtRest() { return TickChangesNothing(machine, Advance); }
 
 void Step(uint32_t ticks) {
   Advance(ticks);
